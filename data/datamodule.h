@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dataset.h"
+#include "inifile.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+#include <memory>
+
+// The data module: the one connection `velorinconnect` and the twelve named datasets through
+// which every screen reads and writes the database. Created before any window, lives for the run.
+class Tdm : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *ConnectionName = "velorinconnect";
+
+    explicit Tdm(QObject *parent = nullptr);
+    ~Tdm() override;
+
+    // Creation handler: opens the settings, reads the server and connects. Each failure shows
+    // its message box ("Sistem ayarlarına erişilemedi", "Veritabanı hatası Hatalı") and start-up goes on.
+    void DataModuleCreate();
+
+    // The connection, (re)opened on demand with the settings; throws DbError when it cannot be.
+    QSqlDatabase connection();
+    bool isConnected() const;
+    // Closes the link so that the next operation connects again (after a lost link).
+    void dropConnection();
+
+    // Connection settings from velorin.ini ("Baglanti": ip, port, veritabani, kullanici, sifre).
+    struct ConnectionSettings {
+        QString host;
+        int port = 3306;
+        QString database;
+        QString user;
+        QString password;
+    };
+    ConnectionSettings connectionSettings() const { return m_conn; }
+    void setConnectionSettings(const ConnectionSettings &s) { m_conn = s; }
+    static ConnectionSettings readConnectionSettings(const IniFile &ini);
+    IniFile *settings() const { return m_ini.get(); }
+
+    Dataset gelencagriquery;
+    Dataset musteriquery;
+    Dataset istatistikquery;
+    Dataset islemquery;
+    Dataset siparislerquery;
+    Dataset subelerquery;
+    Dataset kullanicitable;
+    Dataset kullaniciyetki;
+    Dataset usertable;
+    Dataset siparisdetayquery;
+    Dataset gelencagridetayquery;
+
+    // The hooks of siparislerquery / siparisdetayquery call this (the main screen's siparisbitir).
+    void setSiparisBitir(std::function<void()> fn) { m_siparisbitir = std::move(fn); }
+
+    // The one data module of the program.
+    static Tdm *instance();
+
+private:
+    void siparislerqueryAfterPost(Dataset &);
+    void siparislerqueryAfterCancel(Dataset &);
+    void openConnection();
+
+    std::unique_ptr<IniFile> m_ini;
+    ConnectionSettings m_conn;
+    std::function<void()> m_siparisbitir;
+};
+
+// `dm` as the screens write it.
+inline Tdm &dm()
+{
+    return *Tdm::instance();
+}

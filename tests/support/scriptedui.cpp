@@ -1,0 +1,65 @@
+#include "scriptedui.h"
+
+void ScriptedUi::record(const QString &kind, const QString &text, const QString &caption)
+{
+    Shown s{kind, text, caption};
+    shown.append(s);
+    if (onShown)
+        onShown(s);
+}
+
+bool ScriptedUi::yesNo(const QString &text, const QString &caption)
+{
+    record(QStringLiteral("yesNo"), text, caption);
+    return answers.isEmpty() ? true : answers.dequeue();
+}
+
+bool ScriptedUi::okCancel(const QString &text, const QString &caption)
+{
+    record(QStringLiteral("okCancel"), text, caption);
+    return answers.isEmpty() ? true : answers.dequeue();
+}
+
+QString ScriptedUi::openFileName(const QString &caption, const QString &, const QString &filter)
+{
+    record(QStringLiteral("openFile"), filter, caption);
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+QString ScriptedUi::folderName(const QString &caption, const QString &dir)
+{
+    record(QStringLiteral("folder"), dir, caption);
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+void ScriptedUi::showReport(Report &report)
+{
+    record(QStringLiteral("report"), QString(), QString());
+    if (onShowReport)
+        onShowReport(report);
+}
+
+void ScriptedUi::designReport(Report &report)
+{
+    record(QStringLiteral("design"), QString(), QString());
+    if (onDesignReport)
+        onDesignReport(report);
+}
+
+int ScriptedUi::count(const QString &kind) const
+{
+    int n = 0;
+    for (const auto &s : shown)
+        n += s.kind == kind;
+    return n;
+}
+
+QStringList ScriptedUi::texts(const QString &kind) const
+{
+    QStringList out;
+    for (const auto &s : shown) {
+        if (kind.isEmpty() || s.kind == kind)
+            out << s.text;
+    }
+    return out;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "uiservices.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// The UI services that tests install: every box, question and dialog is recorded, questions
+// and dialogs are answered from queues, and nothing ever blocks on a modal window.
+class ScriptedUi : public UiServices
+{
+public:
+    struct Shown {
+        QString kind; // "info", "message", "error", "yesNo", "okCancel", "openFile", "folder", "report", "design"
+        QString text;
+        QString caption;
+    };
+
+    ScriptedUi() { UiServices::install(this); }
+    ~ScriptedUi() override { UiServices::install(nullptr); }
+
+    void info(const QString &text) override { record(QStringLiteral("info"), text, applicationTitle()); }
+    void message(const QString &text, const QString &caption) override { record(QStringLiteral("message"), text, caption); }
+    void error(const QString &text) override { record(QStringLiteral("error"), text, applicationTitle()); }
+    bool yesNo(const QString &text, const QString &caption) override;
+    bool okCancel(const QString &text, const QString &caption) override;
+    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString folderName(const QString &caption, const QString &dir) override;
+    void showReport(Report &report) override;
+    void designReport(Report &report) override;
+
+    // Answers for the next questions (default: yes / OK) and dialogs (default: cancelled).
+    QQueue<bool> answers;
+    QQueue<QString> fileNames;
+    // Called for every report preview or designer, e.g. to render the report to PDF.
+    std::function<void(Report &)> onShowReport;
+    std::function<void(Report &)> onDesignReport;
+    // Called after each recorded box (e.g. to check the state of the program at that moment).
+    std::function<void(const Shown &)> onShown;
+
+    QList<Shown> shown;
+    void clear() { shown.clear(); }
+    int count(const QString &kind) const;
+    QStringList texts(const QString &kind = QString()) const;
+    // The last recorded item; an empty one when nothing was shown.
+    Shown last() const { return shown.isEmpty() ? Shown() : shown.last(); }
+
+private:
+    void record(const QString &kind, const QString &text, const QString &caption);
+};

@@ -1,0 +1,124 @@
+#include "testdb.h"
+
+#include "errors.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace TestDb {
+
+QString serverDir()
+{
+    return qEnvironmentVariable("TAVLORA_TEST_DBDIR");
+}
+
+int port()
+{
+    QFile f(serverDir() + QStringLiteral("/port"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("the test server is not running (no %1)").arg(f.fileName()));
+    return QString::fromLatin1(f.readAll()).trimmed().toInt();
+}
+
+Tdm::ConnectionSettings settings(const QString &db)
+{
+    Tdm::ConnectionSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port();
+    s.database = db;
+    s.user = QStringLiteral("tavlora_test");
+    s.password = QStringLiteral("tavlora_test");
+    return s;
+}
+
+static QSqlDatabase connect(const QString &connection, const QString &db)
+{
+    QSqlDatabase c = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)
+                                                         : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
+    if (c.isOpen() && c.databaseName() == db)
+        return c;
+    c.close();
+    const auto s = settings(db);
+    c.setHostName(s.host);
+    c.setPort(s.port);
+    c.setUserName(s.user);
+    c.setPassword(s.password);
+    c.setDatabaseName(db);
+    if (!c.open())
+        throw DbError(c.lastError().text());
+    return c;
+}
+
+void exec(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(sql + QLatin1Char('\n') + q.lastError().text());
+}
+
+QVariant scalar(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(sql + QLatin1Char('\n') + q.lastError().text());
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void loadSchema(QSqlDatabase db)
+{
+    QFile f(qEnvironmentVariable("TAVLORA_SOURCE_DIR") + QStringLiteral("/data/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("cannot read ") + f.fileName());
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QRegularExpression(QStringLiteral("^--[^\n]*$"), QRegularExpression::MultilineOption));
+    // The schema has no semicolons inside literals: one statement per exec.
+    for (const QString &stmt : text.split(QLatin1Char(';'))) {
+        if (!stmt.trimmed().isEmpty())
+            exec(db, stmt);
+    }
+}
+
+void recreate(const QString &db)
+{
+    QSqlDatabase admin = connect(QStringLiteral("testadmin"), QString());
+    exec(admin, QStringLiteral("drop database if exists `%1`").arg(db));
+    exec(admin, QStringLiteral("create database `%1` character set utf8mb4 collate utf8mb4_turkish_ci").arg(db));
+    loadSchema(open(db, QStringLiteral("testschema")));
+}
+
+QSqlDatabase open(const QString &db, const QString &connection)
+{
+    return connect(connection, db);
+}
+
+void clearTables(QSqlDatabase db)
+{
+    for (const char *t : {"cagrilar", "musteriler", "siparisler", "subeler", "kullanicilar", "kullaniciyetkiler"})
+        exec(db, QStringLiteral("truncate table ") + QLatin1String(t));
+}
+
+static void runFixture(const QString &command)
+{
+    const QString script = qEnvironmentVariable("TAVLORA_SOURCE_DIR") + QStringLiteral("/tools/db/tavlora-db.sh");
+    QStringList args{command, serverDir()};
+    if (command == QLatin1String("start"))
+        args << QString::number(port());
+    QProcess p;
+    p.start(script, args);
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0)
+        throw DbError(QString::fromLocal8Bit(p.readAllStandardError()));
+}
+
+void stopServer()
+{
+    runFixture(QStringLiteral("stop"));
+}
+
+void startServer()
+{
+    runFixture(QStringLiteral("start"));
+}
+
+} // namespace TestDb
