@@ -165,7 +165,7 @@ private:
     QVector<int> m_sourceColumn;      // column -> column of the server's record (-1: none)
 
     // Rows: converted rows first, then the rows still waiting in the server's buffer.
-    std::unique_ptr<QSqlQuery> m_query;
+    mutable std::unique_ptr<QSqlQuery> m_query;
     mutable QVector<Row> m_rows;
     mutable int m_pending = 0; // rows not yet read from m_query
     int m_current = -1;

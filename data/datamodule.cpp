@@ -1,0 +1,194 @@
+#include "datamodule.h"
+
+#include "errors.h"
+#include "textutil.h"
+#include "uiservices.h"
+
+#include <QFile>
+#include <QSqlError>
+
+namespace {
+Tdm *g_instance = nullptr;
+
+QVector<Dataset::Field> userFields(bool withWidths)
+{
+    // sifre holds a password hash, so its field is as wide as the column; the 12-character limit
+    // of a typed password belongs to the edit field.
+    QVector<Dataset::Field> f{
+        {QStringLiteral("id"), QMetaType::Int, 0, 7},
+        {QStringLiteral("adsoyad"), QMetaType::QString, 80, 17},
+        {QStringLiteral("kulad"), QMetaType::QString, 20, 24},
+        {QStringLiteral("sifre"), QMetaType::QString, 255, 15},
+        {QStringLiteral("aktif"), QMetaType::Short, 0, 12},
+        {QStringLiteral("songiris"), QMetaType::QString, 20, 24},
+        {QStringLiteral("online"), QMetaType::Short, 0, 12},
+        {QStringLiteral("yetki"), QMetaType::QString, 1, 5},
+    };
+    if (!withWidths) {
+        for (auto &x : f)
+            x.displayWidth = 0;
+    }
+    return f;
+}
+} // namespace
+
+Tdm::Tdm(QObject *parent)
+    : QObject(parent),
+      gelencagriquery(this, QStringLiteral("gelencagriquery")),
+      musteriquery(this, QStringLiteral("musteriquery")),
+      istatistikquery(this, QStringLiteral("istatistikquery")),
+      islemquery(this, QStringLiteral("islemquery")),
+      siparislerquery(this, QStringLiteral("siparislerquery")),
+      subelerquery(this, QStringLiteral("subelerquery")),
+      kullanicitable(this, QStringLiteral("kullanicitable"), Dataset::Kind::Table),
+      kullaniciyetki(this, QStringLiteral("kullaniciyetki"), Dataset::Kind::Table),
+      usertable(this, QStringLiteral("usertable"), Dataset::Kind::Table),
+      siparisdetayquery(this, QStringLiteral("siparisdetayquery")),
+      gelencagridetayquery(this, QStringLiteral("gelencagridetayquery"))
+{
+    g_instance = this;
+    m_conn = readConnectionSettings(IniFile(QString()));
+
+    gelencagriquery.setSql({QStringLiteral("select * from cagrilar order by id desc")});
+    musteriquery.setSql({QStringLiteral("select * from musteriler")});
+    istatistikquery.setSql({QStringLiteral("select * from musteriler")});
+    islemquery.setSql({QStringLiteral("select * from musteriler")});
+    siparislerquery.setSql({QStringLiteral("select * from siparisler")});
+    subelerquery.setSql({QStringLiteral("select * from subeler")});
+    siparisdetayquery.setSql({QStringLiteral("select * from siparisdetay")});
+    gelencagridetayquery.setSql({QStringLiteral("select * from mustericagrilari order by id desc")});
+
+    kullanicitable.setTableName(QStringLiteral("kullanicilar"));
+    kullanicitable.setDeclaredFields(userFields(true));
+    usertable.setTableName(QStringLiteral("kullanicilar"));
+    usertable.setDeclaredFields(userFields(false));
+    kullaniciyetki.setTableName(QStringLiteral("kullaniciyetkiler"));
+    kullaniciyetki.setDeclaredFields({
+        {QStringLiteral("Id"), QMetaType::Int, 0, 0},
+        {QStringLiteral("kulid"), QMetaType::Short, 0, 0},
+        {QStringLiteral("yetkiadi"), QMetaType::QString, 255, 0},
+        {QStringLiteral("okuma"), QMetaType::Short, 0, 0},
+        {QStringLiteral("yazma"), QMetaType::Short, 0, 0},
+    });
+
+    siparislerquery.setAfterPost([this](Dataset &d) { siparislerqueryAfterPost(d); });
+    siparislerquery.setAfterCancel([this](Dataset &d) { siparislerqueryAfterCancel(d); });
+    siparisdetayquery.setAfterCancel([this](Dataset &d) { siparislerqueryAfterCancel(d); });
+}
+
+Tdm::~Tdm()
+{
+    // Datasets release their results before the connection goes.
+    for (Dataset *d : {&gelencagriquery, &musteriquery, &istatistikquery, &islemquery, &siparislerquery,
+                       &subelerquery, &kullanicitable, &kullaniciyetki, &usertable, &siparisdetayquery,
+                       &gelencagridetayquery})
+        d->close();
+    if (QSqlDatabase::contains(QLatin1String(ConnectionName))) {
+        QSqlDatabase::database(QLatin1String(ConnectionName), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));
+    }
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Tdm *Tdm::instance()
+{
+    return g_instance;
+}
+
+Tdm::ConnectionSettings Tdm::readConnectionSettings(const IniFile &ini)
+{
+    const QString section = QStringLiteral("Baglanti");
+    ConnectionSettings s;
+    s.host = ini.readString(section, QStringLiteral("ip"));
+    s.port = ini.readInteger(section, QStringLiteral("port"), 3306);
+    s.database = ini.readString(section, QStringLiteral("veritabani"), QStringLiteral("tavlora"));
+    s.user = ini.readString(section, QStringLiteral("kullanici"), QStringLiteral("tavlora"));
+    s.password = ini.readString(section, QStringLiteral("sifre"), QStringLiteral("tavlora"));
+    return s;
+}
+
+void Tdm::DataModuleCreate()
+{
+    const QString path = programklasoru() + QStringLiteral("velorin.ini");
+    bool settingsOk = true;
+    {
+        // A missing file is no error (defaults apply); an unreadable one is.
+        QFile f(path);
+        if (f.exists() && !f.open(QIODevice::ReadOnly))
+            settingsOk = false;
+    }
+    if (!settingsOk) {
+        ui().message(QStringLiteral("Sistem ayarlarına erişilemedi"), QStringLiteral("Hata !"));
+        ui().message(QStringLiteral("Veritabanı hatası Hatalı"), QStringLiteral("Hata !"));
+        return;
+    }
+    m_ini = std::make_unique<IniFile>(path);
+    m_conn = readConnectionSettings(*m_ini);
+    try {
+        openConnection();
+    } catch (const AppError &) {
+        ui().message(QStringLiteral("Veritabanı hatası Hatalı"), QStringLiteral("Hata !"));
+    }
+}
+
+void Tdm::openConnection()
+{
+    const QString name = QLatin1String(ConnectionName);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    if (!db.isValid())
+        throw DbError(QStringLiteral("The QMYSQL database driver is not available"));
+    db.close();
+    // An empty server name means this machine, over TCP as the settings' port says.
+    const QString host = m_conn.host.trimmed();
+    db.setHostName(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("127.0.0.1")
+                       : host);
+    db.setPort(m_conn.port);
+    db.setDatabaseName(m_conn.database);
+    db.setUserName(m_conn.user);
+    db.setPassword(m_conn.password);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15"));
+    if (!db.open()) {
+        const QSqlError err = db.lastError();
+        throw DbError(err.text(), err.nativeErrorCode().toInt());
+    }
+}
+
+QSqlDatabase Tdm::connection()
+{
+    const QString name = QLatin1String(ConnectionName);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            return db;
+    }
+    openConnection();
+    return QSqlDatabase::database(QLatin1String(ConnectionName), false);
+}
+
+bool Tdm::isConnected() const
+{
+    const QString name = QLatin1String(ConnectionName);
+    return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
+}
+
+void Tdm::dropConnection()
+{
+    const QString name = QLatin1String(ConnectionName);
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::database(name, false).close();
+}
+
+void Tdm::siparislerqueryAfterPost(Dataset &)
+{
+    if (m_siparisbitir)
+        m_siparisbitir();
+}
+
+void Tdm::siparislerqueryAfterCancel(Dataset &)
+{
+    if (m_siparisbitir)
+        m_siparisbitir();
+}

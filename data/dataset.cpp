@@ -1,0 +1,670 @@
+#include "dataset.h"
+
+#include "datamodule.h"
+#include "errors.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+
+namespace {
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Named parameters as Qt's placeholder rewriting sees them: ":name" outside quotes.
+QStringList scanParams(const QString &text)
+{
+    QStringList names;
+    QChar closing;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (!closing.isNull()) {
+            if (ch == closing)
+                closing = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char(':') && (i == 0 || text.at(i - 1) != QLatin1Char(':')) && i + 1 < n
+            && isIdentChar(text.at(i + 1))) {
+            int end = i + 1;
+            while (end < n && isIdentChar(text.at(end)))
+                ++end;
+            const QString name = text.mid(i + 1, end - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+            i = end - 1;
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
+            closing = ch;
+        } else if (ch == QLatin1Char('[')) {
+            closing = QLatin1Char(']');
+        }
+    }
+    return names;
+}
+
+// Server errors that mean the link is gone: the next operation connects again.
+bool isConnectionLost(int code)
+{
+    return code == 2002 || code == 2003 || code == 2006 || code == 2013 || code == 2055;
+}
+
+int nativeCode(const QSqlError &e)
+{
+    return e.nativeErrorCode().toInt();
+}
+
+} // namespace
+
+Dataset::Dataset(Tdm *dm, const QString &name, Kind kind, QObject *parent)
+    : QObject(parent), m_dm(dm), m_name(name), m_kind(kind)
+{
+    setObjectName(name);
+}
+
+Dataset::~Dataset() = default;
+
+// --- SQL text ---------------------------------------------------------------------------------
+
+void Dataset::clearSql()
+{
+    m_sql.clear();
+    deriveParams();
+}
+
+void Dataset::addSql(const QString &line)
+{
+    m_sql << line;
+    deriveParams();
+}
+
+void Dataset::setSql(const QStringList &lines)
+{
+    m_sql = lines;
+    deriveParams();
+}
+
+void Dataset::deriveParams()
+{
+    m_paramNames = scanParams(sqlText());
+    // Values stay with parameters of the same name; values of names no longer in the text go.
+    QHash<QString, QVariant> kept;
+    for (const QString &p : std::as_const(m_paramNames)) {
+        const QString key = p.toLower();
+        if (m_params.contains(key))
+            kept.insert(key, m_params.value(key));
+    }
+    m_params = kept;
+}
+
+bool Dataset::hasParam(const QString &name) const
+{
+    return m_paramNames.contains(name, Qt::CaseInsensitive);
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
+    if (!hasParam(name))
+        throw DbError(QStringLiteral("%1: Parameter '%2' not found").arg(m_name, name));
+    m_params.insert(name.toLower(), value);
+}
+
+QVariant Dataset::param(const QString &name) const
+{
+    return m_params.value(name.toLower());
+}
+
+// --- Running ----------------------------------------------------------------------------------
+
+void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead)
+{
+    for (int attempt = 0;; ++attempt) {
+        query = QSqlQuery(m_dm->connection());
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        bool ok;
+        if (m_paramNames.isEmpty()) {
+            ok = query.exec(text);
+        } else {
+            ok = query.prepare(text);
+            if (ok) {
+                // Bind every parameter, unset ones as NULL: with a missing value the driver
+                // would silently bind nothing at all.
+                for (const QString &p : std::as_const(m_paramNames))
+                    query.bindValue(QLatin1Char(':') + p, m_params.value(p.toLower()));
+                ok = query.exec();
+            }
+        }
+        if (ok)
+            return;
+        const QSqlError err = query.lastError();
+        const int code = nativeCode(err);
+        if (isConnectionLost(code)) {
+            m_dm->dropConnection();
+            // "Gone away" means the statement never reached the server: connect and send it once
+            // more. A link lost during a statement may have run it, so that is reported instead.
+            if (code == 2006 && attempt == 0)
+                continue;
+        }
+        Q_UNUSED(forRead);
+        throw DbError(err.text().trimmed().isEmpty() ? QStringLiteral("SQL error") : err.text(), code);
+    }
+}
+
+void Dataset::open()
+{
+    close();
+    QString text = sqlText();
+    if (text.trimmed().isEmpty() && m_kind == Kind::Table)
+        text = QStringLiteral("select * from ") + m_tableName;
+    auto query = std::make_unique<QSqlQuery>();
+    runQuery(*query, text, true);
+    if (!query->isSelect()) {
+        m_rowsAffected = query->numRowsAffected();
+        throw DbError(QStringLiteral("%1: the statement returned no result set").arg(m_name));
+    }
+    setupFields(query->record());
+    const int size = query->size();
+    m_query = std::move(query);
+    m_rows.clear();
+    m_pending = size;
+    if (size < 0) {
+        // The driver cannot tell the size: read everything now so the count is exact.
+        m_pending = 0;
+        QVector<Row> rows;
+        while (m_query->next()) {
+            Row r;
+            r.values.resize(m_fields.size());
+            for (int c = 0; c < m_fields.size(); ++c)
+                r.values[c] = m_sourceColumn[c] >= 0 ? m_query->value(m_sourceColumn[c]) : QVariant();
+            rows.append(r);
+        }
+        m_rows = rows;
+    }
+    m_state = State::Browse;
+    m_current = recordCount() > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = recordCount() == 0;
+    Q_EMIT reset();
+    Q_EMIT stateChanged(m_state);
+    Q_EMIT currentChanged(m_current);
+    Q_EMIT dataChanged(QString());
+}
+
+void Dataset::execute()
+{
+    close();
+    QSqlQuery query;
+    runQuery(query, sqlText(), false);
+    m_rowsAffected = query.numRowsAffected();
+}
+
+void Dataset::close()
+{
+    const bool wasOpen = isOpen();
+    m_query.reset();
+    m_rows.clear();
+    m_pending = 0;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_buffer.clear();
+    m_modified.clear();
+    m_editRow = -1;
+    m_state = State::Inactive;
+    if (wasOpen) {
+        Q_EMIT reset();
+        Q_EMIT stateChanged(m_state);
+        Q_EMIT dataChanged(QString());
+    }
+}
+
+void Dataset::refresh()
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
+    const int row = m_current;
+    open();
+    if (row > 0 && row < recordCount())
+        setCurrent(row);
+}
+
+void Dataset::setupFields(const QSqlRecord &record)
+{
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_sourceColumn.clear();
+    if (!m_declared.isEmpty()) {
+        for (const Field &f : std::as_const(m_declared)) {
+            m_fieldIndex.insert(f.name.toLower(), m_fields.size());
+            m_fields << f;
+            int src = -1;
+            for (int c = 0; c < record.count(); ++c) {
+                if (record.fieldName(c).compare(f.name, Qt::CaseInsensitive) == 0) {
+                    src = c;
+                    break;
+                }
+            }
+            m_sourceColumn << src;
+        }
+        return;
+    }
+    for (int c = 0; c < record.count(); ++c) {
+        const QSqlField sf = record.field(c);
+        Field f;
+        f.name = sf.name();
+        f.type = QMetaType::Type(sf.metaType().id());
+        f.length = 0;
+        f.displayWidth = sf.length() > 0 ? qMin(sf.length(), 40) : 10;
+        if (!m_fieldIndex.contains(f.name.toLower()))
+            m_fieldIndex.insert(f.name.toLower(), m_fields.size());
+        m_fields << f;
+        m_sourceColumn << c;
+    }
+}
+
+// --- Rows -------------------------------------------------------------------------------------
+
+int Dataset::recordCount() const
+{
+    return isOpen() ? m_rows.size() + m_pending : 0;
+}
+
+bool Dataset::fetchUpTo(int row) const
+{
+    while (row >= m_rows.size() && m_pending > 0 && m_query) {
+        if (!m_query->next()) {
+            m_pending = 0;
+            break;
+        }
+        Row r;
+        r.values.resize(m_fields.size());
+        for (int c = 0; c < m_fields.size(); ++c)
+            r.values[c] = m_sourceColumn[c] >= 0 ? m_query->value(m_sourceColumn[c]) : QVariant();
+        m_rows.append(std::move(r));
+        --m_pending;
+    }
+    if (m_pending == 0)
+        m_query.reset(); // every row is converted: the server's buffer can go
+    return row >= 0 && row < m_rows.size();
+}
+
+const QVector<QVariant> *Dataset::rowAt(int row) const
+{
+    if (row < 0 || !fetchUpTo(row))
+        return nullptr;
+    return &m_rows[row].values;
+}
+
+void Dataset::setCurrent(int row, bool notify)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    if (notify) {
+        Q_EMIT currentChanged(row);
+        Q_EMIT dataChanged(QString());
+    }
+}
+
+void Dataset::setRecNo(int row)
+{
+    const int count = recordCount();
+    if (count == 0)
+        return;
+    if (isEditing())
+        post();
+    row = qBound(0, row, count - 1);
+    m_bof = m_eof = false;
+    setCurrent(row);
+}
+
+void Dataset::first()
+{
+    setRecNo(0);
+    m_bof = true;
+    m_eof = recordCount() == 0;
+}
+
+void Dataset::next()
+{
+    const int count = recordCount();
+    if (count == 0 || m_current >= count - 1) {
+        m_eof = true;
+        return;
+    }
+    setRecNo(m_current + 1);
+}
+
+void Dataset::prior()
+{
+    if (recordCount() == 0 || m_current <= 0) {
+        m_bof = true;
+        return;
+    }
+    setRecNo(m_current - 1);
+}
+
+void Dataset::last()
+{
+    const int count = recordCount();
+    setRecNo(count - 1);
+    m_eof = true;
+}
+
+bool Dataset::locate(const QString &field, const QVariant &value)
+{
+    const int col = fieldIndex(field);
+    if (col < 0)
+        return false;
+    const int count = recordCount();
+    for (int r = 0; r < count; ++r) {
+        const QVariant v = valueAt(r, col);
+        if (v == value || (!v.isNull() && v.toString() == value.toString())) {
+            setRecNo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Fields -----------------------------------------------------------------------------------
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toLower(), -1);
+}
+
+QVariant Dataset::value(const QString &field) const
+{
+    const int col = fieldIndex(field);
+    if (col < 0) {
+        if (!isOpen())
+            return QVariant();
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(m_name, field));
+    }
+    if (isEditing())
+        return m_buffer.value(col);
+    return valueAt(m_current, col);
+}
+
+QVariant Dataset::valueAt(int row, int column) const
+{
+    if (isEditing() && row == m_editRow)
+        return m_buffer.value(column);
+    const QVector<QVariant> *r = rowAt(row);
+    return r ? r->value(column) : QVariant();
+}
+
+QVariant Dataset::valueAt(int row, const QString &field) const
+{
+    const int col = fieldIndex(field);
+    return col < 0 ? QVariant() : valueAt(row, col);
+}
+
+void Dataset::setValue(const QString &field, const QVariant &value)
+{
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(m_name, field));
+    if (!isEditing())
+        throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_name));
+    m_buffer[col] = value;
+    m_modified[col] = true;
+    Q_EMIT rowChanged(m_editRow);
+    Q_EMIT dataChanged(m_fields.at(col).name);
+}
+
+// --- Editing ----------------------------------------------------------------------------------
+
+QVector<QVariant> Dataset::emptyRow() const
+{
+    return QVector<QVariant>(m_fields.size());
+}
+
+void Dataset::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    Q_EMIT stateChanged(s);
+}
+
+void Dataset::insert()
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
+    if (isEditing())
+        post();
+    const int row = m_current < 0 ? recordCount() : m_current;
+    fetchUpTo(row - 1);
+    m_rows.insert(row, Row{emptyRow()});
+    m_buffer = emptyRow();
+    m_modified = QVector<bool>(m_fields.size(), false);
+    m_editRow = row;
+    m_current = row;
+    m_bof = m_eof = false;
+    Q_EMIT rowInserted(row);
+    setState(State::Insert);
+    Q_EMIT currentChanged(row);
+    Q_EMIT dataChanged(QString());
+}
+
+void Dataset::append()
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
+    if (isEditing())
+        post();
+    fetchUpTo(recordCount());
+    m_current = recordCount();
+    insert();
+}
+
+void Dataset::edit()
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
+    if (isEditing())
+        return;
+    if (recordCount() == 0 || m_current < 0)
+        throw DbError(QStringLiteral("%1: Cannot modify an empty dataset").arg(m_name));
+    m_buffer = *rowAt(m_current);
+    m_modified = QVector<bool>(m_fields.size(), false);
+    m_editRow = m_current;
+    setState(State::Edit);
+    Q_EMIT dataChanged(QString());
+}
+
+QString Dataset::updateTable() const
+{
+    if (m_kind == Kind::Table && !m_tableName.isEmpty())
+        return m_tableName;
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+`?([A-Za-z0-9_]+)`?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(sqlText());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+int Dataset::keyColumn() const
+{
+    return fieldIndex(QStringLiteral("id"));
+}
+
+QVariant Dataset::fitToField(int column, const QVariant &v) const
+{
+    const Field &f = m_fields.at(column);
+    if (f.length > 0 && !v.isNull() && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() > f.length)
+            return s.left(f.length);
+    }
+    return v;
+}
+
+void Dataset::storeInsert()
+{
+    const QString table = updateTable();
+    if (table.isEmpty())
+        throw DbError(QStringLiteral("%1: no table to store the row in").arg(m_name));
+    QStringList cols, marks;
+    QVariantList values;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (!m_modified.value(c))
+            continue;
+        cols << QLatin1Char('`') + m_fields.at(c).name + QLatin1Char('`');
+        marks << QStringLiteral("?");
+        values << fitToField(c, m_buffer.at(c));
+    }
+    const QString sql = cols.isEmpty()
+        ? QStringLiteral("insert into `%1` () values ()").arg(table)
+        : QStringLiteral("insert into `%1` (%2) values (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    QSqlQuery q(m_dm->connection());
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec()) {
+        if (isConnectionLost(nativeCode(q.lastError())))
+            m_dm->dropConnection();
+        throw DbError(q.lastError().text(), nativeCode(q.lastError()));
+    }
+    const int key = keyColumn();
+    if (key >= 0) {
+        const QVariant id = q.lastInsertId();
+        if (id.isValid())
+            m_buffer[key] = id.toInt();
+    }
+}
+
+void Dataset::storeUpdate()
+{
+    const QString table = updateTable();
+    const int key = keyColumn();
+    if (table.isEmpty() || key < 0)
+        throw DbError(QStringLiteral("%1: no table or key to update the row by").arg(m_name));
+    QStringList sets;
+    QVariantList values;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (!m_modified.value(c) || c == key)
+            continue;
+        sets << QLatin1Char('`') + m_fields.at(c).name + QStringLiteral("`=?");
+        values << fitToField(c, m_buffer.at(c));
+    }
+    if (sets.isEmpty())
+        return;
+    const QVariant keyValue = m_modified.value(key) ? rowAt(m_editRow)->value(key) : m_buffer.at(key);
+    QSqlQuery q(m_dm->connection());
+    q.prepare(QStringLiteral("update `%1` set %2 where `%3`=?").arg(table, sets.join(QLatin1Char(',')), m_fields.at(key).name));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    q.bindValue(values.size(), keyValue);
+    if (!q.exec()) {
+        if (isConnectionLost(nativeCode(q.lastError())))
+            m_dm->dropConnection();
+        throw DbError(q.lastError().text(), nativeCode(q.lastError()));
+    }
+}
+
+// After a store the row shows what the server holds (defaults, cut texts, exact decimals).
+void Dataset::rereadRow(int row)
+{
+    const int key = keyColumn();
+    const QString table = updateTable();
+    if (key < 0 || table.isEmpty() || m_buffer.at(key).isNull())
+        return;
+    QSqlQuery q(m_dm->connection());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(QStringLiteral("select * from `%1` where `%2`=?").arg(table, m_fields.at(key).name));
+    q.bindValue(0, m_buffer.at(key));
+    if (!q.exec() || !q.next())
+        return;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const int src = rec.indexOf(m_fields.at(c).name);
+        if (src >= 0)
+            m_rows[row].values[c] = q.value(src);
+    }
+}
+
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    if (m_state == State::Insert)
+        storeInsert();
+    else
+        storeUpdate();
+    // Stored: the buffer becomes the row.
+    const int row = m_editRow;
+    m_rows[row].values = m_buffer;
+    rereadRow(row);
+    m_buffer.clear();
+    m_modified.clear();
+    m_editRow = -1;
+    setState(State::Browse);
+    Q_EMIT rowChanged(row);
+    Q_EMIT dataChanged(QString());
+    if (m_afterPost)
+        m_afterPost(*this);
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const int row = m_editRow;
+    const bool inserting = m_state == State::Insert;
+    m_buffer.clear();
+    m_modified.clear();
+    m_editRow = -1;
+    if (inserting) {
+        m_rows.remove(row);
+        Q_EMIT rowRemoved(row);
+        const int count = recordCount();
+        m_current = count == 0 ? -1 : qMin(row, count - 1);
+        m_eof = count == 0;
+    }
+    setState(State::Browse);
+    if (!inserting)
+        Q_EMIT rowChanged(row);
+    Q_EMIT currentChanged(m_current);
+    Q_EMIT dataChanged(QString());
+    if (m_afterCancel)
+        m_afterCancel(*this);
+}
+
+void Dataset::remove()
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (isEditing())
+        cancel();
+    if (recordCount() == 0 || m_current < 0)
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
+    const QString table = updateTable();
+    const int key = keyColumn();
+    if (table.isEmpty() || key < 0)
+        throw DbError(QStringLiteral("%1: no table or key to delete the row by").arg(m_name));
+    QSqlQuery q(m_dm->connection());
+    q.prepare(QStringLiteral("delete from `%1` where `%2`=?").arg(table, m_fields.at(key).name));
+    q.bindValue(0, rowAt(m_current)->value(key));
+    if (!q.exec()) {
+        if (isConnectionLost(nativeCode(q.lastError())))
+            m_dm->dropConnection();
+        throw DbError(q.lastError().text(), nativeCode(q.lastError()));
+    }
+    const int row = m_current;
+    m_rows.remove(row);
+    Q_EMIT rowRemoved(row);
+    const int count = recordCount();
+    m_current = count == 0 ? -1 : qMin(row, count - 1);
+    m_eof = count == 0;
+    Q_EMIT currentChanged(m_current);
+    Q_EMIT dataChanged(QString());
+}
