@@ -1,0 +1,224 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class IniFile;
+class Report;
+class SerialLink;
+
+class DbComboBox;
+class DbDateEdit;
+class DbGrid;
+class DbLineEdit;
+class DbLookupComboBox;
+class DbMemo;
+class DbNavigator;
+class GroupBox;
+class LedDisplay;
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+// The operator's desk: the toolbar band, the left bar with the dashboard counters and the
+// caller-ID group, the quick order page with the pending calls, the order information page
+// and the status bar. Created by the login screen after a sign-in and shown modally; closing
+// it ends the program.
+//
+// One file per facet: anaekran.cpp (window, dashboard, navigation), anaekran_layout.cpp (the
+// controls), anaekran_menu.cpp (toolbar and menu actions of the record screens),
+// anaekran_yedek.cpp (automatic backup check), anaekran_cihaz.cpp (caller-ID link),
+// anaekran_cagri.cpp (call registration), anaekran_siparis.cpp (quick order).
+class Tanaekranform : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Tanaekranform(QWidget *parent = nullptr);
+    ~Tanaekranform() override;
+
+    // --- window, dashboard, navigation ----------------------------------------------------
+    // The start sequence; runs when the window is shown.
+    void FormShow();
+    // Today's unanswered calls into the pending list, then counters 1 and 2.
+    void gelencagrirefresh();
+    // The label text of counter n (1..6).
+    QString istatistik(int n);
+    // Counters 1 and 2 and the number display, after any data change of the five data sources.
+    void DataSource1DataChange();
+    // The information page came to the front: every order.
+    void AdvOfficePage1Show();
+    // "Listele": the orders of the selected filter.
+    void XiButton4Click();
+    // "Programdan Çıkış".
+    void AdvGlowButton8Click();
+    // The "Raporlar" menu: the report designer on a template under the program folder.
+    void raporTasarla(const QString &relativePath);
+
+    // The settings accessor of the main screen ("velorin.ini" in the program folder), open from
+    // the first showing to the end of the run; null before. The backup code uses it too.
+    IniFile *ayarlar() const { return m_ayarlar.get(); }
+
+    // The report object of the main screen with the program's report datasets (frxsiparismakbuzu,
+    // frxmusteriler, frxgelencagrilar, frxkullanici); made on first use.
+    Report &frxReport1();
+
+    // --- toolbar and menu items of the record screens (anaekran_menu.cpp) -----------------
+    void AdvGlowButton1Click(); // "Müşteriler"
+    void AdvGlowButton2Click(); // "Siparişler"
+    void AdvGlowButton3Click(); // "Çağrılar"
+    void AdvGlowButton4Click(); // "Şubeler"
+    void Kullanclemleri1Click(); // "Kullanıcı İşlemleri"
+    void Yedekleme1Click();      // "Yedekleme"
+
+    // --- automatic backup (anaekran_yedek.cpp) ---------------------------------------------
+    // Step 2 of the start: takes a backup when one is due.
+    void otomatikYedekKontrol();
+
+    // --- caller-ID link (anaekran_cihaz.cpp) -----------------------------------------------
+    // Creation of the screen: empties the receive buffer, lists the system's serial ports,
+    // connects the facets' controls.
+    void FormCreate();
+    void btnOpenClick();
+    void btnCloseClick();
+    // Closing of the screen: closes an open port.
+    void FormClose();
+    QString gelenveri; // bytes received since the last processed frame
+    QString sonhat;    // line id of the most recent accepted frame
+
+    // --- call registration (anaekran_cagri.cpp) --------------------------------------------
+    void telkaydet(const QString &numara, int mod);
+    int aktifcagri = 0;   // the call being handled
+    bool islemde = false; // a call is being handled
+
+    // --- quick order (anaekran_siparis.cpp) ------------------------------------------------
+    void siparisbaslat();
+    void siparisbitir();
+
+    // --- controls --------------------------------------------------------------------------
+    // Toolbar band.
+    QToolButton *AdvGlowButton1 = nullptr; // "Müşteriler"
+    QToolButton *AdvGlowButton2 = nullptr; // "Siparişler"
+    QToolButton *AdvGlowButton3 = nullptr; // "Çağrılar"
+    QToolButton *AdvGlowButton6 = nullptr; // "Ürün Kartları"
+    QToolButton *AdvGlowButton4 = nullptr; // "Şubeler"
+    QToolButton *AdvGlowButton5 = nullptr; // "Ayarlar"
+    QToolButton *AdvGlowButton7 = nullptr; // "Raporlar"
+    QToolButton *AdvGlowButton8 = nullptr; // "Programdan Çıkış"
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Kullanclemleri1 = nullptr;
+    QAction *Yedekleme1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *MteriListesi1 = nullptr;
+    QAction *arListesi1 = nullptr;
+    QAction *SipariFormu1 = nullptr;
+
+    // Left bar, group "Bilgilendirme".
+    QLabel *Label6 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLabel *Label12 = nullptr;
+    QLabel *Label21 = nullptr;
+    QLabel *Label22 = nullptr;
+
+    // Left bar, group "Çağrı Cihazı Durumu": the device link and the manual entry.
+    QLabel *Label7 = nullptr; // "Port"
+    QComboBox *cmbPort = nullptr;
+    QPushButton *btnOpen = nullptr;
+    QPushButton *btnClose = nullptr;
+    QLabel *Label11 = nullptr; // "Baudrate: 38400"
+    QLabel *pnlCTS = nullptr;
+    QLabel *pnlDSR = nullptr;
+    QLabel *pnlOn = nullptr;
+    QLabel *Label8 = nullptr; // status line of the link
+    QPlainTextEdit *memLog = nullptr;
+    QLineEdit *suiEdit1 = nullptr; // manual number
+    QPushButton *XiButton6 = nullptr; // "Seç"
+    QPushButton *XiButton3 = nullptr; // "Manuel İşlem Yap"
+
+    // Pages.
+    QTabWidget *AdvOfficePager1 = nullptr;
+    QWidget *AdvOfficePage2 = nullptr; // "HIZLI SİPARİŞ EKRANI"
+    QWidget *AdvOfficePage1 = nullptr; // "Hızlı Sipariş  Bilgi Ekranı"
+
+    // Quick order page.
+    LedDisplay *RzLEDDisplay1 = nullptr;
+    QPushButton *XiButton1 = nullptr; // "İŞLEM YAP"
+    GroupBox *RzGroupBox1 = nullptr;  // "İŞLEM BEKLEYEN ÇAĞRILAR"
+    DbGrid *DBAdvGrid1 = nullptr;
+    GroupBox *RzGroupBox2 = nullptr; // "Müşteri İşlemleri"
+    DbLineEdit *suiDBEdit1 = nullptr; // adisoyadi
+    DbLineEdit *suiDBEdit2 = nullptr; // telefon1
+    DbLineEdit *suiDBEdit3 = nullptr; // telefon2
+    DbLineEdit *suiDBEdit4 = nullptr; // adres1
+    DbLineEdit *suiDBEdit5 = nullptr; // adres2
+    QPushButton *XiButton2 = nullptr; // "Müşteriyi Kaydet"
+    QPushButton *XiButton5 = nullptr; // "KAYIT İPTAL"
+    GroupBox *RzGroupBox4 = nullptr;  // "Sipariş Listesi"
+    DbMemo *suiDBMemo1 = nullptr;     // aciklama
+    GroupBox *RzGroupBox3 = nullptr;  // "Yen Sipariş Fişi"
+    DbComboBox *suiDBComboBox1 = nullptr;             // odemeturu
+    DbLookupComboBox *suiDBLookupComboBox1 = nullptr; // sube
+    DbLineEdit *suiDBEdit7 = nullptr;                 // tutar
+    DbComboBox *suiDBComboBox2 = nullptr;             // durum
+    DbDateEdit *RzDBDateTimeEdit1 = nullptr;          // teslimtarihi
+    DbLineEdit *suiDBEdit8 = nullptr;                 // teslimsaati
+    DbNavigator *suiDBNavigator1 = nullptr;           // Post, Cancel
+
+    // Information page.
+    QComboBox *suiComboBox1 = nullptr; // filter
+    QPushButton *XiButton4 = nullptr;  // "Listele"
+    DbGrid *DBAdvGrid3 = nullptr;
+
+    // Status bar.
+    QStatusBar *AdvOfficeStatusBar1 = nullptr;
+    QLabel *pnlNum = nullptr;
+    QLabel *pnlCaps = nullptr;
+    QLabel *pnlTarih = nullptr;
+    QLabel *pnlSaat = nullptr;
+    QLabel *pnlBilgi = nullptr;
+
+    // --- caller-ID link: components (anaekran_cihaz.cpp) -----------------------------------
+    SerialLink *comPort = nullptr;
+
+    // --- call registration: further members ------------------------------------------------
+
+    // --- quick order: further members ------------------------------------------------------
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+public:
+    void done(int result) override;
+
+private:
+    // anaekran_layout.cpp
+    void kurPencere();
+    QWidget *kurAracBandi();
+    QWidget *kurSolCubuk();
+    QWidget *kurHizliSiparisSayfasi();
+    QWidget *kurBilgiSayfasi();
+    void kurDurumCubugu();
+
+    void saatGuncelle();
+    void bagla();
+
+    std::unique_ptr<IniFile> m_ayarlar;
+    QTimer *m_saat = nullptr;
+    QString m_baslik;
+    bool m_kapandi = false;
+};
