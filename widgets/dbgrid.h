@@ -1,0 +1,51 @@
+#pragma once
+
+#include "datasetmodel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class QMenu;
+
+// The program's read-only list: a table view over a DatasetModel with whole-row single
+// selection, one header row and the narrow empty first column. Its current row follows the
+// dataset's current row and moves it in turn. Rows arrive as they are scrolled into view.
+class DbGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DbGrid(QWidget *parent = nullptr);
+
+    void setDataset(Dataset *dataset);
+    Dataset *dataset() const;
+    void setColumns(const QVector<DatasetModel::Column> &columns);
+    DatasetModel *datasetModel() const { return m_model; }
+
+    // A popup menu for the list: shown on a right click, and its actions' shortcuts (Ctrl+P,
+    // Ctrl+D) work while the grid (or a child of it) has focus. The grid does not own the menu.
+    void setContextMenu(QMenu *menu);
+    QMenu *contextMenu() const { return m_menu; }
+
+    // Dataset row of the grid's current row; -1 when none.
+    int currentDatasetRow() const;
+
+Q_SIGNALS:
+    // A row was double-clicked (or Enter pressed on it); the dataset is already on that row.
+    void rowActivated(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void applyWidths();
+    void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    void onDatasetRowChanged(int row);
+    void onModelReset();
+    void onDoubleClicked(const QModelIndex &index);
+
+    DatasetModel *m_model;
+    QPointer<QMenu> m_menu;
+    bool m_syncing = false;
+};
