@@ -47,7 +47,7 @@ Tdm::Tdm(QObject *parent)
       gelencagridetayquery(this, QStringLiteral("gelencagridetayquery"))
 {
     g_instance = this;
-    m_conn = readConnectionSettings(IniFile(QString()));
+    m_conn = readConnectionSettings(IniFile(QString())); // the defaults
 
     gelencagriquery.setSql({QStringLiteral("select * from cagrilar order by id desc")});
     musteriquery.setSql({QStringLiteral("select * from musteriler")});

@@ -145,11 +145,10 @@ void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead)
         if (isConnectionLost(code)) {
             m_dm->dropConnection();
             // "Gone away" means the statement never reached the server: connect and send it once
-            // more. A link lost during a statement may have run it, so that is reported instead.
-            if (code == 2006 && attempt == 0)
+            // more. A link lost during a statement may have run it, so only a read is sent again.
+            if (attempt == 0 && (code == 2006 || (code == 2013 && forRead)))
                 continue;
         }
-        Q_UNUSED(forRead);
         throw DbError(err.text().trimmed().isEmpty() ? QStringLiteral("SQL error") : err.text(), code);
     }
 }

@@ -10,7 +10,7 @@ IniFile::IniFile(const QString &path) : m_path(path) {}
 QStringList IniFile::load() const
 {
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (m_path.isEmpty() || !f.open(QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -81,7 +81,8 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const int i = findKey(lines, section, key, &sectionEnd);
     const QString entry = key + QLatin1Char('=') + value;
     if (i >= 0) {
-        lines[i] = entry;
+        const QString &line = lines.at(i);
+        lines[i] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
     } else if (sectionEnd >= 0) {
         lines.insert(sectionEnd, entry);
     } else {

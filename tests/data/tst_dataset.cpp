@@ -1,0 +1,338 @@
+// The datasets against the real server: bound values, parameters, posting, hooks, dates.
+#include "datamodule.h"
+#include "errors.h"
+#include "scriptedui.h"
+#include "testdb.h"
+#include "textutil.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestDataset : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void boundValuesArriveIntact_data();
+    void boundValuesArriveIntact();
+    void paramsKeepValuesWhenLinesAreAdded();
+    void insertReadsBackTheKeyAndServerDefaults();
+    void editUpdatesByKey();
+    void fieldNamesIgnoreCase();
+    void refreshOfClosedDatasetFails();
+    void hooksRunOncePerPostAndCancel();
+    void tableDatasetKeepsItsTextAndCutsLongTexts();
+    void deleteRemovesTheCurrentRow();
+    void failedPostStaysInEditMode();
+    void largeResultConvertsRowsOnlyWhenRead();
+    void datesCompareAsCalendarDays_data();
+    void datesCompareAsCalendarDays();
+    void nullStateIsExcludedByEqualityAndInequality();
+
+private:
+    std::unique_ptr<Tdm> m_dm;
+    QSqlDatabase m_check;
+    ScriptedUi m_ui;
+};
+
+void TestDataset::initTestCase()
+{
+    TestDb::recreate(QStringLiteral("t_dataset"));
+    m_dm = std::make_unique<Tdm>();
+    m_dm->setConnectionSettings(TestDb::settings(QStringLiteral("t_dataset")));
+    m_check = TestDb::open(QStringLiteral("t_dataset"));
+}
+
+void TestDataset::init()
+{
+    TestDb::clearTables(m_check);
+    m_ui.clear();
+}
+
+void TestDataset::boundValuesArriveIntact_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("single quote") << QStringLiteral("O'Brien");
+    QTest::newRow("double quote") << QStringLiteral("say \"hi\"");
+    QTest::newRow("backslash") << QStringLiteral("C:\\yol\\dosya");
+    QTest::newRow("percent and underscore") << QStringLiteral("100%_indirim");
+    QTest::newRow("statement text") << QStringLiteral("x'); drop table musteriler; --");
+    QTest::newRow("turkish") << QStringLiteral("İĞÜŞÖÇ ığüşöç");
+    QTest::newRow("colon name") << QStringLiteral("saat :tarih 12:30");
+}
+
+void TestDataset::boundValuesArriveIntact()
+{
+    QFETCH(QString, text);
+    Dataset &q = m_dm->islemquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral("insert into musteriler (adisoyadi, telefon1) values (:ad, :tel)"));
+    q.setParam(QStringLiteral("ad"), text);
+    q.setParam(QStringLiteral("tel"), QStringLiteral("555"));
+    q.execute();
+    QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select adisoyadi from musteriler")).toString(), text);
+
+    // Read back through an equality and a like on the same value: the value never ends the literal.
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select * from musteriler where id is not null"));
+    q.addSql(QStringLiteral(" and adisoyadi = :ad"));
+    q.setParam(QStringLiteral("ad"), text);
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.asString(QStringLiteral("adisoyadi")), text);
+    QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select count(*) from musteriler")).toInt(), 1);
+}
+
+void TestDataset::paramsKeepValuesWhenLinesAreAdded()
+{
+    const QDate today = QDate(2017, 1, 5);
+    TestDb::exec(m_check, QStringLiteral("insert into cagrilar (telefon,tarih,islemdurumu) values "
+                                         "('1','2017-01-05','CEVAPSIZ'),('2','2017-01-05','CEVAPSIZ'),"
+                                         "('3','2017-01-06','CEVAPSIZ')"));
+    Dataset &q = m_dm->gelencagriquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select * from cagrilar where id is not null"));
+    q.addSql(QStringLiteral(" and tarih= :tarih"));
+    q.setParam(QStringLiteral("tarih"), TarihSet(today));
+    q.addSql(QStringLiteral(" and islemdurumu=\"CEVAPSIZ\""));
+    q.addSql(QStringLiteral(" order by id desc"));
+    QCOMPARE(q.paramNames(), QStringList{QStringLiteral("tarih")});
+    QCOMPARE(q.param(QStringLiteral("tarih")).toString(), QStringLiteral("2017-1-5"));
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.asString(QStringLiteral("telefon")), QStringLiteral("2")); // newest first
+
+    // The same name twice gets the value in both places; a name not in the text is an error.
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select * from cagrilar where id is not null and (telefon= :tel or telefon= :tel1) "));
+    q.setParam(QStringLiteral("tel"), QStringLiteral("3"));
+    q.setParam(QStringLiteral("tel1"), QStringLiteral("1"));
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    QVERIFY_THROWS_EXCEPTION(DbError, q.setParam(QStringLiteral("yok"), 1));
+}
+
+void TestDataset::insertReadsBackTheKeyAndServerDefaults()
+{
+    TestDb::exec(m_check, QStringLiteral("insert into musteriler (adisoyadi) values ('önce')"));
+    Dataset &q = m_dm->musteriquery;
+    q.close();
+    q.setSql({QStringLiteral(" select * from musteriler where id is not null")});
+    q.open();
+    q.insert();
+    QCOMPARE(q.state(), Dataset::State::Insert);
+    q.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Ayşe Yılmaz"));
+    q.setValue(QStringLiteral("telefon1"), QStringLiteral("05321234567"));
+    q.post();
+    QCOMPARE(q.state(), Dataset::State::Browse);
+    const int id = q.value(QStringLiteral("Id")).toInt();
+    QVERIFY(id > 1);
+    QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select adisoyadi from musteriler where Id=%1").arg(id)).toString(),
+             QStringLiteral("Ayşe Yılmaz"));
+    // Registered today by the column's default, and the row shows it.
+    QCOMPARE(q.value(QStringLiteral("kayittarih")).toDate(), QDate::currentDate());
+    QCOMPARE(q.recordCount(), 2);
+}
+
+void TestDataset::editUpdatesByKey()
+{
+    TestDb::exec(m_check, QStringLiteral("insert into siparisler (musterino,tutar,aciklama) values (1,10.10,'a'),(2,20.20,'b')"));
+    Dataset &q = m_dm->siparislerquery;
+    q.close();
+    q.setSql({QStringLiteral(" select * from siparisler where id is not null"), QStringLiteral(" and musterino= :mno")});
+    q.setParam(QStringLiteral("mno"), 2);
+    q.open();
+    q.edit();
+    q.setValue(QStringLiteral("tutar"), QStringLiteral("1234567890.12"));
+    q.setValue(QStringLiteral("aciklama"), QStringLiteral("2 lahmacun\n1 ayran"));
+    q.post();
+    QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select tutar from siparisler where musterino=2")).toString(),
+             QStringLiteral("1234567890.12"));
+    QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select aciklama from siparisler where musterino=1")).toString(),
+             QStringLiteral("a"));
+    // Exact decimals come back exact.
+    QCOMPARE(q.value(QStringLiteral("tutar")).toString(), QStringLiteral("1234567890.12"));
+}
+
+void TestDataset::fieldNamesIgnoreCase()
+{
+    TestDb::exec(m_check, QStringLiteral("insert into cagrilar (telefon) values ('5')"));
+    Dataset &q = m_dm->islemquery;
+    q.close();
+    q.setSql({QStringLiteral("select * from cagrilar")});
+    q.open();
+    QCOMPARE(q.value(QStringLiteral("id")), q.value(QStringLiteral("Id")));
+    QCOMPARE(q.value(QStringLiteral("TELEFON")).toString(), QStringLiteral("5"));
+    QVERIFY_THROWS_EXCEPTION(DbError, q.value(QStringLiteral("nosuchfield")));
+}
+
+void TestDataset::refreshOfClosedDatasetFails()
+{
+    Dataset &q = m_dm->islemquery;
+    q.close();
+    QVERIFY_THROWS_EXCEPTION(DbError, q.refresh());
+    q.setSql({QStringLiteral("select * from subeler")});
+    q.open();
+    TestDb::exec(m_check, QStringLiteral("insert into subeler (subeadi) values ('Merkez')"));
+    QCOMPARE(q.recordCount(), 0);
+    q.refresh();
+    QCOMPARE(q.recordCount(), 1);
+}
+
+void TestDataset::hooksRunOncePerPostAndCancel()
+{
+    int finished = 0;
+    m_dm->setSiparisBitir([&finished] { ++finished; });
+    Dataset &q = m_dm->siparislerquery;
+    q.close();
+    q.setSql({QStringLiteral(" select * from siparisler where id is not null")});
+    q.open();
+    q.insert();
+    q.setValue(QStringLiteral("musterino"), 7);
+    q.post();
+    QCOMPARE(finished, 1);
+    q.insert();
+    q.cancel();
+    QCOMPARE(finished, 2);
+    QCOMPARE(q.recordCount(), 1);
+    q.cancel(); // nothing pending: no hook
+    QCOMPARE(finished, 2);
+
+    m_dm->siparisdetayquery.close();
+    m_dm->siparisdetayquery.setSql({QStringLiteral(" select * from siparisdetay where id is not null ")});
+    m_dm->siparisdetayquery.open();
+    m_dm->siparisdetayquery.edit();
+    m_dm->siparisdetayquery.cancel();
+    QCOMPARE(finished, 3);
+    m_dm->setSiparisBitir({});
+}
+
+void TestDataset::tableDatasetKeepsItsTextAndCutsLongTexts()
+{
+    Dataset &t = m_dm->kullanicitable;
+    t.close();
+    t.clearSql();
+    t.open(); // the whole table when no text
+    QCOMPARE(t.fieldCount(), 8);
+    QCOMPARE(t.fieldName(3), QStringLiteral("sifre"));
+    t.insert();
+    t.setValue(QStringLiteral("adsoyad"), QString(100, QLatin1Char('a')));
+    t.setValue(QStringLiteral("kulad"), QStringLiteral("ahmet"));
+    t.post();
+    QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select length(adsoyad) from kullanicilar")).toInt(), 80);
+
+    TestDb::exec(m_check, QStringLiteral("insert into kullanicilar (adsoyad,kulad) values ('B','mehmet')"));
+    t.close();
+    t.setSql({QStringLiteral("Select * from kullanicilar where id is not null"), QStringLiteral(" and kulad like :k")});
+    t.setParam(QStringLiteral("k"), QStringLiteral("%meh%"));
+    t.open();
+    t.close();
+    t.open(); // reopened later without a new text: the same text
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(t.asString(QStringLiteral("kulad")), QStringLiteral("mehmet"));
+}
+
+void TestDataset::deleteRemovesTheCurrentRow()
+{
+    TestDb::exec(m_check, QStringLiteral("insert into subeler (subeadi) values ('A'),('B'),('C')"));
+    Dataset &q = m_dm->islemquery;
+    q.close();
+    q.setSql({QStringLiteral(" select * from subeler where id is not null ")});
+    q.open();
+    q.next();
+    QCOMPARE(q.asString(QStringLiteral("subeadi")), QStringLiteral("B"));
+    q.remove();
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.asString(QStringLiteral("subeadi")), QStringLiteral("C"));
+    QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select group_concat(subeadi order by Id) from subeler")).toString(),
+             QStringLiteral("A,C"));
+}
+
+void TestDataset::failedPostStaysInEditMode()
+{
+    Dataset &q = m_dm->islemquery;
+    q.close();
+    q.setSql({QStringLiteral(" select * from siparisler where id is not null")});
+    q.open();
+    q.insert();
+    q.setValue(QStringLiteral("tutar"), QStringLiteral("not a number"));
+    q.setValue(QStringLiteral("aciklama"), QStringLiteral("typed"));
+    // The server's default mode is strict: a text in a decimal column is refused.
+    QVERIFY_THROWS_EXCEPTION(DbError, q.post());
+    QCOMPARE(q.state(), Dataset::State::Insert);
+    QCOMPARE(q.asString(QStringLiteral("aciklama")), QStringLiteral("typed"));
+    q.cancel();
+}
+
+void TestDataset::largeResultConvertsRowsOnlyWhenRead()
+{
+    TestDb::exec(m_check, QStringLiteral("insert into cagrilar (telefon, tarih) select seq, '2020-1-1' from seq_1_to_50000"));
+    Dataset &q = m_dm->gelencagridetayquery;
+    q.close();
+    q.open();
+    QCOMPARE(q.recordCount(), 50000);
+    QCOMPARE(q.valueAt(49999, QStringLiteral("telefon")).toString(), QStringLiteral("1"));
+    QCOMPARE(q.valueAt(0, QStringLiteral("telefon")).toString(), QStringLiteral("50000"));
+    q.last();
+    QCOMPARE(q.recNo(), 49999);
+    QVERIFY(q.eof());
+}
+
+void TestDataset::datesCompareAsCalendarDays_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("unpadded equals") << QStringLiteral(" and tarih= \"2017-1-5\"") << 1;
+    QTest::newRow("padded equals") << QStringLiteral(" and tarih= \"2017-01-05\"") << 1;
+    QTest::newRow("month range") << QStringLiteral(" and  tarih between \"2017-1-1\" and \"2017-1-31\"") << 2;
+    QTest::newRow("same day both ends") << QStringLiteral(" and  tarih between \"2017-1-31\" and \"2017-1-31\"") << 1;
+    QTest::newRow("start after end") << QStringLiteral(" and  tarih between \"2017-1-31\" and \"2017-1-1\"") << 0;
+}
+
+void TestDataset::datesCompareAsCalendarDays()
+{
+    QFETCH(QString, condition);
+    QFETCH(int, expected);
+    // Stored from the unpadded text, as the program writes it.
+    Dataset &w = m_dm->islemquery;
+    for (const QString &day : {QStringLiteral("2017-1-5"), QStringLiteral("2017-1-31"), QStringLiteral("2017-2-1")}) {
+        w.setSql({QStringLiteral("insert into cagrilar (tarih) Values(:t)")});
+        w.setParam(QStringLiteral("t"), day);
+        w.execute();
+    }
+    Dataset &q = m_dm->gelencagriquery;
+    q.close();
+    q.setSql({QStringLiteral(" select * from cagrilar where id is not null"), condition});
+    q.open();
+    QCOMPARE(q.recordCount(), expected);
+}
+
+void TestDataset::nullStateIsExcludedByEqualityAndInequality()
+{
+    TestDb::exec(m_check, QStringLiteral("insert into siparisler (durum) values (NULL),('HAZIRLANIYOR'),('İPTAL EDİLDİ')"));
+    Dataset &q = m_dm->siparisdetayquery;
+    const QVector<QPair<QString, int>> cases{
+        {QString(), 3},
+        {QStringLiteral(" and durum <> \"TESLİM EDİLDİ\""), 2},
+        {QStringLiteral(" and durum = \"İPTAL EDİLDİ\""), 1},
+        {QStringLiteral(" and durum <> \"TESLİM EDİLDİ\" and durum <> \"İPTAL EDİLDİ\""), 1},
+    };
+    for (const auto &c : cases) {
+        q.close();
+        q.setSql({QStringLiteral(" select * from siparisdetay where id is not null ")});
+        if (!c.first.isEmpty())
+            q.addSql(c.first);
+        q.open();
+        QCOMPARE(q.recordCount(), c.second);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "tst_dataset.moc"
