@@ -57,7 +57,6 @@ private:
     void onRowInserted(int row);
     void onRowRemoved(int row);
     void onRowChanged(int row);
-    void onFieldChanged(const QString &field);
     int available() const;
 
     QPointer<Dataset> m_dataset;

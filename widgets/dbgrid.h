@@ -2,10 +2,9 @@
 
 #include "datasetmodel.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
-
-class QMenu;
 
 // The program's read-only list: a table view over a DatasetModel with whole-row single
 // selection, one header row and the narrow empty first column. Its current row follows the
@@ -31,11 +30,10 @@ public:
     int currentDatasetRow() const;
 
 Q_SIGNALS:
-    // A row was double-clicked (or Enter pressed on it); the dataset is already on that row.
+    // A row was double-clicked; the dataset is already on that row.
     void rowActivated(int row);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
