@@ -2,7 +2,8 @@
 
 #include "errors.h"
 
-namespace {
+namespace
+{
 
 bool isSpace(char c)
 {
@@ -63,7 +64,7 @@ void SqlSplitter::emitStatement(QList<Statement> &out)
     while (end > 0 && static_cast<unsigned char>(m_buffer.at(end - 1)) <= ' ')
         --end;
     if (end > 0)
-        out.append(Statement{m_buffer.left(end), m_startLine});
+        out.append(Statement { m_buffer.left(end), m_startLine });
     m_buffer.clear();
 }
 
@@ -72,7 +73,8 @@ void SqlSplitter::addLine(const QByteArray &input, QList<Statement> &out)
     ++m_line;
     QByteArray line = input;
     if (line.contains('\0'))
-        throw FileError(QStringLiteral("line %1 holds a NUL byte: the file is not an SQL script").arg(m_line));
+        throw FileError(
+            QStringLiteral("line %1 holds a NUL byte: the file is not an SQL script").arg(m_line));
     if (m_line == 1) {
         if (line.startsWith("\xEF\xBB\xBF"))
             line.remove(0, 3);

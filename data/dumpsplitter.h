@@ -15,7 +15,7 @@ class SqlSplitter
 public:
     struct Statement {
         QByteArray text; // without the delimiter and trailing white space
-        int line = 0;    // line of the file on which the statement starts
+        int line = 0; // line of the file on which the statement starts
     };
 
     // Feeds one line of the file, without its line feed. Complete statements are appended to

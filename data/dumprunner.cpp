@@ -1,0 +1,164 @@
+#include "dumprunner.h"
+
+#include "errors.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace
+{
+
+// The text inside a conditional comment that makes up a whole statement ("/*!40101 SET NAMES
+// latin5 */"); the text itself when it is none. MariaDB skips /*!50700 .. /*!99999 parts.
+QString executablePart(const QString &text, bool *skipped)
+{
+    *skipped = false;
+    static const QRegularExpression wrapped(
+        QStringLiteral("^/\\*M?!(\\d*)\\s*(.*?)\\s*\\*/$"), QRegularExpression::DotMatchesEverythingOption);
+    const auto m = wrapped.match(text);
+    if (!m.hasMatch())
+        return text;
+    const QString version = m.captured(1);
+    if (version.size() == 5 && version.toInt() >= 50700)
+        *skipped = true;
+    return m.captured(2);
+}
+
+QString unquoted(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2
+        && (value.front() == QLatin1Char('\'') || value.front() == QLatin1Char('"')
+            || value.front() == QLatin1Char('`'))
+        && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+void ScriptRunner::runFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    run(file, file.size());
+}
+
+void ScriptRunner::run(QIODevice &in, qint64 size)
+{
+    SqlSplitter splitter;
+    QList<SqlSplitter::Statement> pending;
+    qint64 read = 0;
+    qint64 lastReport = -1;
+    report(0, size);
+    while (!in.atEnd()) {
+        QByteArray line = in.readLine();
+        if (line.isEmpty() && in.atEnd())
+            break;
+        read += line.size();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        splitter.addLine(line, pending);
+        for (const auto &st : pending)
+            runStatement(st);
+        pending.clear();
+        if (read - lastReport >= 256 * 1024) {
+            report(read, size);
+            lastReport = read;
+        }
+    }
+    if (size > 0 && read < size)
+        throw FileError(QStringLiteral("Cannot read the file. %1").arg(in.errorString()));
+    splitter.finish(pending);
+    for (const auto &st : pending)
+        runStatement(st);
+    report(read, size);
+}
+
+void ScriptRunner::report(qint64 bytes, qint64 total)
+{
+    if (!m_progress)
+        return;
+    DumpProgress p;
+    p.done = bytes;
+    p.total = total;
+    p.bytes = bytes;
+    p.statements = m_statements;
+    if (!m_progress(p))
+        throw DumpCancelled();
+}
+
+bool ScriptRunner::charsetStatement(const QString &statement)
+{
+    if (!statement.startsWith(QLatin1String("set"), Qt::CaseInsensitive)
+        && !statement.startsWith(QLatin1String("/*"), Qt::CaseInsensitive))
+        return false;
+    bool skipped = false;
+    const QString text = executablePart(statement, &skipped);
+    if (skipped)
+        return false;
+
+    static const QRegularExpression names(QStringLiteral("^SET\\s+(?:NAMES|CHARACTER\\s+SET|CHARSET)\\s+(['"
+                                                         "\"`]?\\w+['\"`]?)(?:\\s+COLLATE\\s+\\S+)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression variable(
+        QStringLiteral(
+            "^SET\\s+(?:SESSION\\s+|LOCAL\\s+|@@(?:SESSION\\.|LOCAL\\.)?)?"
+            "(character_set_client|character_set_connection|character_set_results|collation_connection)"
+            "\\s*(?:=|:=)\\s*(\\S+)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression saved(
+        QStringLiteral("@(\\w+)\\s*(?:=|:=)\\s*@@(?:SESSION\\.)?character_set_client\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    if (const auto m = names.match(text); m.hasMatch()) {
+        const QString name = unquoted(m.captured(1));
+        m_charset = name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0
+            ? DumpCharset::utf8mb4()
+            : DumpCharset::byName(name);
+        return true;
+    }
+    if (const auto m = variable.match(text); m.hasMatch()) {
+        if (m.captured(1).compare(QLatin1String("character_set_client"), Qt::CaseInsensitive) != 0)
+            return true; // the connection's other settings stay as QMYSQL set them
+        const QString value = unquoted(m.captured(2));
+        if (value.startsWith(QLatin1String("@@")))
+            return true; // the client charset itself: no change
+        if (value.startsWith(QLatin1Char('@')))
+            m_charset = DumpCharset::byName(
+                m_savedCharsets.value(value.mid(1).toLower(), QStringLiteral("utf8mb4")));
+        else if (value.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
+            m_charset = DumpCharset::utf8mb4();
+        else
+            m_charset = DumpCharset::byName(value);
+        return true;
+    }
+    auto it = saved.globalMatch(text);
+    while (it.hasNext())
+        m_savedCharsets.insert(it.next().captured(1).toLower(), m_charset.name());
+    return false;
+}
+
+void ScriptRunner::runStatement(const SqlSplitter::Statement &st)
+{
+    QString text;
+    try {
+        text = m_charset.decode(st.text);
+    } catch (const ConvertError &e) {
+        throw FileError(QStringLiteral("line %1: %2").arg(st.line).arg(e.message()));
+    }
+    if (charsetStatement(text))
+        return;
+    QSqlQuery q(m_db);
+    if (!q.exec(text)) {
+        const QSqlError e = q.lastError();
+        const QString server = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        throw DbError(
+            QStringLiteral("ERROR %1 at line %2: %3").arg(e.nativeErrorCode()).arg(st.line).arg(server),
+            e.nativeErrorCode().toInt());
+    }
+    ++m_statements;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dumpcharset.h"
+#include "dumpprogress.h"
+#include "dumpsplitter.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+
+class QIODevice;
+
+// Runs a script of MySQL statements against a connection, one statement per execution, in the
+// order of the file, and stops at the first statement the server refuses; the statements
+// before it stay in effect.
+//
+// "SET NAMES x" and character_set_client statements are not sent: they choose the character
+// set in which the following statements' bytes are read, and the connection stays utf8mb4.
+class ScriptRunner
+{
+public:
+    explicit ScriptRunner(QSqlDatabase db)
+        : m_db(db)
+    {
+    }
+
+    void setProgress(DumpProgressFn fn) { m_progress = std::move(fn); }
+
+    // Throws FileError when the file cannot be read or is no script, DbError with the
+    // server's text and the line when a statement is refused, DumpCancelled on cancel.
+    void runFile(const QString &path);
+    void run(QIODevice &in, qint64 size);
+
+    qint64 statementsRun() const { return m_statements; }
+    const DumpCharset &charset() const { return m_charset; }
+
+private:
+    void runStatement(const SqlSplitter::Statement &st);
+    // True when the statement only sets the script's character set (and is not sent).
+    bool charsetStatement(const QString &text);
+    void report(qint64 bytes, qint64 total);
+
+    QSqlDatabase m_db;
+    DumpProgressFn m_progress;
+    DumpCharset m_charset = DumpCharset::utf8mb4();
+    QHash<QString, QString> m_savedCharsets; // user variables that saved the client charset
+    qint64 m_statements = 0;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dumpprogress.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+class QIODevice;
+
+// Writes the whole database of a connection as a script of MySQL statements: a comment header
+// with the character set (utf8mb4), then for every table DROP TABLE IF EXISTS, its CREATE
+// TABLE and its rows as multi-row INSERTs of about 1 MB under LOCK TABLES, then the views
+// (without DEFINER). No CREATE DATABASE and no USE: the script acts on whatever database it
+// is run in. Everything is read inside one consistent snapshot, and the values are quoted by
+// the server, so that zero dates, exact decimals, NULL and binary data come back unchanged.
+class DumpWriter
+{
+public:
+    // The connection is used for the snapshot: give it one that nothing else works on.
+    explicit DumpWriter(QSqlDatabase db)
+        : m_db(db)
+    {
+    }
+
+    void setProgress(DumpProgressFn fn) { m_progress = std::move(fn); }
+    // Size of the INSERT statements in bytes (about).
+    void setInsertSize(int bytes) { m_insertSize = bytes; }
+
+    // Writes to a temporary file beside `path` and renames it to `path` only when the whole
+    // script is written: a failed backup never leaves a file under the final name.
+    // Throws FileError, DbError or DumpCancelled.
+    void writeFile(const QString &path);
+    // Writes the script to an open device.
+    void write(QIODevice &out);
+
+private:
+    struct Column {
+        QString name;
+        QString type;
+        bool generated = false;
+    };
+    struct Table {
+        QString name;
+        QString type;
+        qint64 rows = 0;
+    };
+
+    QList<Table> tables();
+    QList<Column> columns(const QString &table);
+    QString singleIntegerKey(const QString &table, const QList<Column> &cols);
+    void writeTable(const Table &t);
+    void writeRows(const Table &t, const QList<Column> &cols);
+    void writeSequence(const Table &t);
+    void writeViews(const QList<Table> &views);
+    void put(const QString &text);
+    void put(const QByteArray &bytes);
+    void tick(const QString &table, bool force = false);
+
+    QSqlDatabase m_db;
+    DumpProgressFn m_progress;
+    QIODevice *m_out = nullptr;
+    int m_insertSize = 1024 * 1024;
+    DumpProgress m_state;
+    qint64 m_lastTick = 0;
+};
