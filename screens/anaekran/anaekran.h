@@ -1,10 +1,15 @@
 #pragma once
 
+#include "framebuffer.h"
+
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
+class Dataset;
 class IniFile;
 class Report;
 class SerialLink;
@@ -31,6 +36,7 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class QKeyEvent;
 class QWidget;
 
 // The operator's desk: the toolbar band, the left bar with the dashboard counters and the
@@ -96,8 +102,7 @@ public:
     void btnCloseClick();
     // Closing of the screen: closes an open port.
     void FormClose();
-    QString gelenveri; // bytes received since the last processed frame
-    QString sonhat;    // line id of the most recent accepted frame
+    QString sonhat; // line id of the most recent accepted frame
 
     // --- call registration (anaekran_cagri.cpp) --------------------------------------------
     void telkaydet(const QString &numara, int mod);
@@ -193,10 +198,36 @@ public:
 
     // --- caller-ID link: components (anaekran_cihaz.cpp) -----------------------------------
     SerialLink *comPort = nullptr;
+    FrameBuffer gelenveri; // bytes received since the last processed frame
+    void comPortOpen();
+    void comPortClose();
+    void comPortRxChar();
+    // One complete frame, terminator included.
+    void cerceveisle(const QString &F);
+    QList<QByteArray> m_cerceveKuyrugu; // frames waiting while one is being processed
+    bool m_cerceveIsleniyor = false;
 
     // --- call registration: further members ------------------------------------------------
+    void cagriBagla(); // connects the manual entry and "İŞLEM YAP" (from FormCreate)
+    // Key filter of the manual number box; true when the key is swallowed.
+    bool suiEdit1KeyPress(QKeyEvent *event);
+    void XiButton3Click(); // "Manuel İşlem Yap"
+    void XiButton1Click(); // "İŞLEM YAP"
+    void XiButton6Click(); // "Seç"
+    // The lookup, the insert of a call and the call updates run here, never on the shared
+    // islemquery, so a ring leaves a record screen's list and unsaved edit alone.
+    Dataset *cagriquery = nullptr;
+    // Marks the current call with a state and the current customer's key.
+    void cagriguncelle(const QString &durum);
 
     // --- quick order: further members ------------------------------------------------------
+    void siparisBagla(); // connects the customer group and the order hooks (from FormCreate)
+    void XiButton2Click(); // "Müşteriyi Kaydet"
+    void XiButton5Click(); // "KAYIT İPTAL"
+    // Back to Idle: order sheet read-only, pending calls usable, islemde cleared, pending list
+    // reloaded, the three groups hidden.
+    void beklemeyeDon();
+    bool m_siparisbitirKapali = false; // set while "KAYIT İPTAL" drops the unsaved order
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -218,6 +249,11 @@ private:
     void bagla();
 
     std::unique_ptr<IniFile> m_ayarlar;
+    // The report object is made on first use and deleted where its type is known.
+    struct RaporSilici {
+        void operator()(Report *r) const;
+    };
+    std::unique_ptr<Report, RaporSilici> m_rapor;
     QTimer *m_saat = nullptr;
     QString m_baslik;
     bool m_kapandi = false;

@@ -1,0 +1,110 @@
+#include "musteriara.h"
+
+#include "adlandir.h"
+#include "datamodule.h"
+#include "dataset.h"
+#include "dbgrid.h"
+#include "guard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tmusteriaraform::Tmusteriaraform(QLineEdit *hedef, QWidget *parent)
+    : QDialog(parent)
+    , m_hedef(hedef)
+{
+    adlandir(this, "Tmusteriaraform");
+    setWindowTitle(QStringLiteral("Müşteri Arama Formu"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(358, 350);
+
+    auto *label = new QLabel(QStringLiteral("Müşteri Ara"), this);
+    suiedit1 = adlandir(new QLineEdit(this), "suiedit1");
+    XiButton1 = adlandir(new QPushButton(QStringLiteral("Listele"), this), "XiButton1");
+    DBAdvGrid1 = adlandir(new DbGrid(this), "DBAdvGrid1");
+    DBAdvGrid1->setMinimumHeight(250);
+    DBAdvGrid1->setDataset(&dm().islemquery);
+    DBAdvGrid1->setColumns({
+        { QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 162 },
+        { QStringLiteral("telefon1"), QStringLiteral("Telefon 1"), 120 },
+    });
+
+    auto *ust = new QHBoxLayout;
+    ust->addWidget(label);
+    ust->addWidget(suiedit1, 1);
+    ust->addWidget(XiButton1);
+    auto *duzen = new QVBoxLayout(this);
+    duzen->addLayout(ust);
+    duzen->addWidget(DBAdvGrid1, 1);
+
+    connect(suiedit1, &QLineEdit::textChanged, this, [this] { guarded([this] { XiButton1Click(); }); });
+    connect(XiButton1, &QPushButton::clicked, this, [this] { guarded([this] { XiButton1Click(); }); });
+    connect(DBAdvGrid1, &DbGrid::rowActivated, this, [this] { guarded([this] { DBAdvGrid1DblClick(); }); });
+}
+
+Tmusteriaraform::~Tmusteriaraform()
+{
+    // The grid lets go of the shared query before it goes; the query stays open with the last
+    // search result.
+    DBAdvGrid1->setDataset(nullptr);
+}
+
+void Tmusteriaraform::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_gosterildi) {
+        m_gosterildi = true;
+        guarded([this] { FormShow(); });
+    }
+}
+
+void Tmusteriaraform::FormShow()
+{
+    Dataset &q = dm().islemquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral("Select * from musteriler where id is not null"));
+    q.open();
+}
+
+void Tmusteriaraform::XiButton1Click()
+{
+    // The text is searched for as typed, as a value: a quote cannot end the literal, while "%"
+    // and "_" keep their wildcard meaning.
+    Dataset &q = dm().islemquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral("Select * from musteriler where id is not null"));
+    q.addSql(QStringLiteral(" and  adisoyadi like :ara"));
+    q.addSql(QStringLiteral(" or  telefon1 like :ara"));
+    q.addSql(QStringLiteral(" or  telefon2 like :ara"));
+    q.setParam(QStringLiteral("ara"), QString(QLatin1Char('%') + suiedit1->text() + QLatin1Char('%')));
+    q.open();
+}
+
+void Tmusteriaraform::DBAdvGrid1DblClick()
+{
+    FormClose();
+    close();
+}
+
+void Tmusteriaraform::FormClose()
+{
+    if (!m_hedef)
+        return;
+    const Dataset &q = dm().islemquery;
+    if (q.isOpen() && q.recordCount() > 0)
+        m_hedef->setText(q.value(QStringLiteral("telefon1")).toString());
+    else
+        m_hedef->clear();
+}
+
+void Tmusteriaraform::done(int result)
+{
+    // Every way out (double click, Esc, the close box) hands back the current row.
+    guarded([this] { FormClose(); });
+    QDialog::done(result);
+}

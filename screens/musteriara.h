@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class DbGrid;
+class QLineEdit;
+class QPushButton;
+
+// "Müşteri Arama Formu": finds a customer by a piece of the name or of a phone number while a
+// call is taken by hand, and hands the chosen customer's first phone number to the main
+// screen's manual number box. It registers nothing. Created anew for one modal showing.
+class Tmusteriaraform : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // hedef: the box that receives the number (the main screen's suiEdit1).
+    explicit Tmusteriaraform(QLineEdit *hedef, QWidget *parent = nullptr);
+    ~Tmusteriaraform() override;
+
+    // Every customer, in the database's order.
+    void FormShow();
+    // Live search over name, phone 1 and phone 2; runs on every change of the search text.
+    void XiButton1Click();
+    // Hands back the current row's phone 1 and closes.
+    void DBAdvGrid1DblClick();
+    // Hands back the current row's phone 1 (or clears the box when the list is empty).
+    void FormClose();
+
+    QLineEdit *suiedit1 = nullptr;
+    QPushButton *XiButton1 = nullptr;
+    DbGrid *DBAdvGrid1 = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPointer<QLineEdit> m_hedef;
+    bool m_gosterildi = false;
+};
