@@ -119,14 +119,15 @@ QVariant Dataset::param(const QString &name) const
 
 // --- Running ----------------------------------------------------------------------------------
 
-void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead)
+void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead,
+                       const QVector<QPair<QString, QVariant>> &extra)
 {
     for (int attempt = 0;; ++attempt) {
         query = QSqlQuery(m_dm->connection());
         query.setForwardOnly(true);
         query.setNumericalPrecisionPolicy(QSql::HighPrecision);
         bool ok;
-        if (m_paramNames.isEmpty()) {
+        if (m_paramNames.isEmpty() && extra.isEmpty()) {
             ok = query.exec(text);
         } else {
             ok = query.prepare(text);
@@ -135,6 +136,8 @@ void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead)
                 // would silently bind nothing at all.
                 for (const QString &p : std::as_const(m_paramNames))
                     query.bindValue(QLatin1Char(':') + p, m_params.value(p.toLower()));
+                for (const auto &e : extra)
+                    query.bindValue(QLatin1Char(':') + e.first, e.second);
                 ok = query.exec();
             }
         }
@@ -159,6 +162,18 @@ void Dataset::open()
     QString text = sqlText();
     if (text.trimmed().isEmpty() && m_kind == Kind::Table)
         text = QStringLiteral("select * from ") + m_tableName;
+    const QString base = m_kind == Kind::Query ? pageableBase(text) : QString();
+    if (!base.isEmpty() && openPaged(base)) {
+        m_state = State::Browse;
+        m_current = recordCount() > 0 ? 0 : -1;
+        m_bof = true;
+        m_eof = recordCount() == 0;
+        Q_EMIT reset();
+        Q_EMIT stateChanged(m_state);
+        Q_EMIT currentChanged(m_current);
+        Q_EMIT dataChanged(QString());
+        return;
+    }
     auto query = std::make_unique<QSqlQuery>();
     runQuery(*query, text, true);
     if (!query->isSelect()) {
@@ -173,15 +188,9 @@ void Dataset::open()
     if (size < 0) {
         // The driver cannot tell the size: read everything now so the count is exact.
         m_pending = 0;
-        QVector<Row> rows;
-        while (m_query->next()) {
-            Row r;
-            r.values.resize(m_fields.size());
-            for (int c = 0; c < m_fields.size(); ++c)
-                r.values[c] = m_sourceColumn[c] >= 0 ? m_query->value(m_sourceColumn[c]) : QVariant();
-            rows.append(r);
-        }
-        m_rows = rows;
+        while (m_query->next())
+            appendRow(*m_query);
+        m_query.reset();
     }
     m_state = State::Browse;
     m_current = recordCount() > 0 ? 0 : -1;
@@ -207,6 +216,9 @@ void Dataset::close()
     m_query.reset();
     m_rows.clear();
     m_pending = 0;
+    m_paged = false;
+    m_pageBase.clear();
+    m_maxId = m_lastId = QVariant();
     m_current = -1;
     m_bof = m_eof = true;
     m_buffer.clear();
@@ -264,6 +276,92 @@ void Dataset::setupFields(const QSqlRecord &record)
     }
 }
 
+// --- Paged lists ------------------------------------------------------------------------------
+//
+// A list ordered newest first (" order by id desc") can hold a million rows. It is read a page at
+// a time by key: the first page at once, the exact count in one query, and later pages as rows
+// are asked for. Rows stored after the opening have higher keys and stay out, as they would of a
+// result read whole.
+
+namespace {
+constexpr int PageSize = 500;
+}
+
+QString Dataset::pageableBase(const QString &text)
+{
+    static const QRegularExpression orderClause(QStringLiteral("\\s+order\\s+by\\s+id\\s+desc\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression select(QStringLiteral("^\\s*select\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression unsafe(QStringLiteral("\\b(limit|union|group\\s+by|having|for\\s+update|into)\\b|;"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = orderClause.match(text);
+    if (!m.hasMatch() || !select.match(text).hasMatch())
+        return QString();
+    const QString base = text.left(m.capturedStart());
+    if (unsafe.match(base).hasMatch())
+        return QString();
+    return base;
+}
+
+bool Dataset::openPaged(const QString &base)
+{
+    QSqlQuery first;
+    runQuery(first, QStringLiteral("select * from (\n%1\n) as tavlora_page order by tavlora_page.id desc limit %2")
+                        .arg(base)
+                        .arg(PageSize + 1),
+             true);
+    const QSqlRecord record = first.record();
+    if (record.indexOf(QStringLiteral("id")) < 0)
+        return false;
+    setupFields(record);
+    const int idColumn = record.indexOf(QStringLiteral("id"));
+    m_rows.clear();
+    QVariant maxId;
+    int read = 0;
+    while (first.next()) {
+        if (read == 0)
+            maxId = first.value(idColumn);
+        if (read < PageSize) {
+            appendRow(first);
+            m_lastId = first.value(idColumn);
+        }
+        ++read;
+    }
+    m_paged = true;
+    m_pageBase = base;
+    m_maxId = maxId;
+    m_pending = 0;
+    if (read > PageSize) {
+        QSqlQuery count;
+        runQuery(count, QStringLiteral("select count(*) from (\n%1\n) as tavlora_page where tavlora_page.id <= :tavlora_max").arg(base),
+                 true, {{QStringLiteral("tavlora_max"), maxId}});
+        count.next();
+        m_pending = qMax(0, count.value(0).toInt() - m_rows.size());
+    }
+    return true;
+}
+
+void Dataset::fetchPage() const
+{
+    QSqlQuery page;
+    const_cast<Dataset *>(this)->runQuery(
+        page,
+        QStringLiteral("select * from (\n%1\n) as tavlora_page where tavlora_page.id <= :tavlora_max and "
+                       "tavlora_page.id < :tavlora_last order by tavlora_page.id desc limit %2")
+            .arg(m_pageBase)
+            .arg(PageSize),
+        true, {{QStringLiteral("tavlora_max"), m_maxId}, {QStringLiteral("tavlora_last"), m_lastId}});
+    const int idColumn = page.record().indexOf(QStringLiteral("id"));
+    int read = 0;
+    while (page.next()) {
+        appendRow(page);
+        m_lastId = page.value(idColumn);
+        ++read;
+    }
+    // Rows deleted since the opening leave the list shorter than counted.
+    m_pending = read < PageSize ? 0 : qMax(0, m_pending - read);
+}
+
 // --- Rows -------------------------------------------------------------------------------------
 
 int Dataset::recordCount() const
@@ -271,18 +369,28 @@ int Dataset::recordCount() const
     return isOpen() ? m_rows.size() + m_pending : 0;
 }
 
+void Dataset::appendRow(const QSqlQuery &query) const
+{
+    Row r;
+    r.values.resize(m_fields.size());
+    for (int c = 0; c < m_fields.size(); ++c)
+        r.values[c] = m_sourceColumn[c] >= 0 ? query.value(m_sourceColumn[c]) : QVariant();
+    m_rows.append(std::move(r));
+}
+
 bool Dataset::fetchUpTo(int row) const
 {
+    if (m_paged) {
+        while (row >= m_rows.size() && m_pending > 0)
+            fetchPage();
+        return row >= 0 && row < m_rows.size();
+    }
     while (row >= m_rows.size() && m_pending > 0 && m_query) {
         if (!m_query->next()) {
             m_pending = 0;
             break;
         }
-        Row r;
-        r.values.resize(m_fields.size());
-        for (int c = 0; c < m_fields.size(); ++c)
-            r.values[c] = m_sourceColumn[c] >= 0 ? m_query->value(m_sourceColumn[c]) : QVariant();
-        m_rows.append(std::move(r));
+        appendRow(*m_query);
         --m_pending;
     }
     if (m_pending == 0)

@@ -69,6 +69,8 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     int rowsAffected() const { return m_rowsAffected; }
+    // Rows converted so far (the rest wait on the server or in its buffer).
+    int convertedRows() const { return m_rows.size(); }
 
     // --- Rows ------------------------------------------------------------------------------
     int recordCount() const; // exact; 0 when closed or empty
@@ -136,7 +138,12 @@ private:
     };
 
     void deriveParams();
-    void runQuery(QSqlQuery &query, const QString &text, bool forRead);
+    void runQuery(QSqlQuery &query, const QString &text, bool forRead,
+                  const QVector<QPair<QString, QVariant>> &extra = {});
+    static QString pageableBase(const QString &text);
+    bool openPaged(const QString &base);
+    void fetchPage() const;
+    void appendRow(const QSqlQuery &query) const;
     void setupFields(const QSqlRecord &record);
     bool fetchUpTo(int row) const;
     const QVector<QVariant> *rowAt(int row) const;
@@ -167,7 +174,12 @@ private:
     // Rows: converted rows first, then the rows still waiting in the server's buffer.
     mutable std::unique_ptr<QSqlQuery> m_query;
     mutable QVector<Row> m_rows;
-    mutable int m_pending = 0; // rows not yet read from m_query
+    mutable int m_pending = 0; // rows not yet read from m_query (or from the server, when paged)
+    // Lists ordered newest first are read from the server a page at a time, by key.
+    bool m_paged = false;
+    QString m_pageBase;       // the text without its order clause
+    QVariant m_maxId;         // the newest key when opened: later rows are not part of the result
+    mutable QVariant m_lastId; // the key of the last converted row
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
