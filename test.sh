@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Tavlora and runs every test suite (a private MariaDB server is started for them).
+#   ./test.sh [ctest arguments...]
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/deps.sh
+build=${TAVLORA_BUILD_DIR:-build}
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLORA_WERROR=$werror >/dev/null
+ninja -C "$build" -j"$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure --timeout 900 -j"$(nproc)" "$@"
