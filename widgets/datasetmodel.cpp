@@ -57,14 +57,18 @@ int DatasetModel::available() const
 
 void DatasetModel::fetchUpTo(int row)
 {
+    if (m_changing)
+        return;
     const int target = qMin(row + 1, available());
     if (target <= m_fetched)
         return;
     // Round up to whole chunks so that moving to a far row does not hand rows over one by one.
     const int upTo = qMin(available(), ((target + ChunkSize - 1) / ChunkSize) * ChunkSize);
+    m_changing = true;
     beginInsertRows(QModelIndex(), m_fetched, upTo - 1);
     m_fetched = upTo;
     endInsertRows();
+    m_changing = false;
 }
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
@@ -118,7 +122,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
 
 bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_fetched < available();
+    return !parent.isValid() && !m_changing && m_fetched < available();
 }
 
 void DatasetModel::fetchMore(const QModelIndex &parent)
@@ -149,6 +153,7 @@ QString DatasetModel::displayText(const QVariant &value)
 
 void DatasetModel::onReset()
 {
+    m_changing = true;
     beginResetModel();
     m_effective.clear();
     m_fieldColumn.clear();
@@ -163,24 +168,29 @@ void DatasetModel::onReset()
     // The first chunk at once: an opened list shows its top rows without waiting for a scroll.
     m_fetched = qMin(available(), ChunkSize);
     endResetModel();
+    m_changing = false;
 }
 
 void DatasetModel::onRowInserted(int row)
 {
     if (row > m_fetched)
         return; // beyond what the view has; it arrives with the next fetch
+    m_changing = true;
     beginInsertRows(QModelIndex(), row, row);
     ++m_fetched;
     endInsertRows();
+    m_changing = false;
 }
 
 void DatasetModel::onRowRemoved(int row)
 {
     if (row >= m_fetched)
         return;
+    m_changing = true;
     beginRemoveRows(QModelIndex(), row, row);
     --m_fetched;
     endRemoveRows();
+    m_changing = false;
 }
 
 void DatasetModel::onRowChanged(int row)

@@ -64,4 +64,7 @@ private:
     QVector<Column> m_effective; // in use
     QVector<int> m_fieldColumn; // effective column -> dataset column (-1: none)
     int m_fetched = 0;
+    // Set while the model announces a change: views and testers react to those signals by asking
+    // for more rows, which must wait until the change is complete.
+    bool m_changing = false;
 };
