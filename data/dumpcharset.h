@@ -14,6 +14,7 @@ public:
     static DumpCharset utf8mb4() { return DumpCharset(Kind::Utf8, QStringLiteral("utf8mb4")); }
 
     const QString &name() const { return m_name; }
+    bool isUtf8() const { return m_kind == Kind::Utf8; }
     // Throws ConvertError when the bytes are not text in this character set.
     QString decode(const QByteArray &bytes) const;
 

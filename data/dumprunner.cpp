@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 
 namespace
 {
@@ -35,6 +36,101 @@ QString unquoted(QString value)
         && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value;
+}
+
+bool validUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString ignored = decoder.decode(bytes);
+    Q_UNUSED(ignored);
+    return !decoder.hasError();
+}
+
+// mysqldump without --hex-blob writes binary values as raw bytes inside quotes; the mariadb
+// client sends them as they are. QMYSQL sends text only, so such a literal is sent as a hex
+// literal with the same bytes.
+QByteArray hexBinaryLiterals(const QByteArray &st)
+{
+    QByteArray out;
+    out.reserve(st.size() * 2);
+    int i = 0;
+    const int n = st.size();
+    while (i < n) {
+        const char c = st.at(i);
+        if (c == '`') {
+            const int end = st.indexOf('`', i + 1);
+            const int stop = end < 0 ? n : end + 1;
+            out += st.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c != '\'' && c != '"') {
+            out += c;
+            ++i;
+            continue;
+        }
+        // A quoted literal: collect its bytes as the server reads them.
+        QByteArray value;
+        int j = i + 1;
+        bool closed = false;
+        while (j < n) {
+            const char d = st.at(j);
+            if (d == '\\' && j + 1 < n) {
+                const char e = st.at(j + 1);
+                switch (e) {
+                case '0':
+                    value += '\0';
+                    break;
+                case 'b':
+                    value += '\b';
+                    break;
+                case 'n':
+                    value += '\n';
+                    break;
+                case 'r':
+                    value += '\r';
+                    break;
+                case 't':
+                    value += '\t';
+                    break;
+                case 'Z':
+                    value += '\x1A';
+                    break;
+                case '%':
+                case '_':
+                    value += '\\';
+                    value += e;
+                    break;
+                default:
+                    value += e;
+                    break;
+                }
+                j += 2;
+                continue;
+            }
+            if (d == c) {
+                if (j + 1 < n && st.at(j + 1) == c) {
+                    value += c;
+                    j += 2;
+                    continue;
+                }
+                closed = true;
+                ++j;
+                break;
+            }
+            value += d;
+            ++j;
+        }
+        if (closed && !validUtf8(value)) {
+            out += "X'";
+            out += value.toHex();
+            out += '\'';
+        } else {
+            out += st.mid(i, j - i);
+        }
+        i = j;
+    }
+    return out;
 }
 
 } // namespace
@@ -146,7 +242,13 @@ void ScriptRunner::runStatement(const SqlSplitter::Statement &st)
 {
     QString text;
     try {
-        text = m_charset.decode(st.text);
+        try {
+            text = m_charset.decode(st.text);
+        } catch (const ConvertError &) {
+            if (!m_charset.isUtf8())
+                throw;
+            text = m_charset.decode(hexBinaryLiterals(st.text));
+        }
     } catch (const ConvertError &e) {
         throw FileError(QStringLiteral("line %1: %2").arg(st.line).arg(e.message()));
     }
