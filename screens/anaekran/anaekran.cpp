@@ -1,0 +1,293 @@
+// The main screen's window, its start sequence, the dashboard counters, the pending calls, the
+// order information page and the toolbar's own actions.
+#include "anaekran.h"
+
+#include "clock.h"
+#include "datamodule.h"
+#include "dbgrid.h"
+#include "errors.h"
+#include "guard.h"
+#include "inifile.h"
+#include "leddisplay.h"
+#include "programsonu.h"
+#include "textutil.h"
+#include "uiservices.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace
+{
+
+const QString &tarihParametresi()
+{
+    static const QString name = QStringLiteral("tarih");
+    return name;
+}
+
+} // namespace
+
+Tanaekranform::Tanaekranform(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Tanaekranform"));
+    setAccessibleName(objectName());
+    setWindowTitle(QStringLiteral("Velorin - Tavlora"));
+    resize(1034, 725);
+    kurPencere();
+    bagla();
+
+    m_saat = new QTimer(this);
+    m_saat->setInterval(1000);
+    connect(m_saat, &QTimer::timeout, this, &Tanaekranform::saatGuncelle);
+    saatGuncelle();
+    m_saat->start();
+
+    FormCreate();
+}
+
+Tanaekranform::~Tanaekranform()
+{
+    if (!m_kapandi) {
+        m_kapandi = true;
+        guarded([this] { FormClose(); });
+    }
+}
+
+void Tanaekranform::bagla()
+{
+    // A data change of any of the five data sources: a record move, an open or reload, an edited
+    // field. A dataset that has just closed has no data to show.
+    Tdm &d = dm();
+    for (Dataset *ds :
+        { &d.gelencagriquery, &d.musteriquery, &d.siparislerquery, &d.subelerquery, &d.siparisdetayquery }) {
+        connect(ds, &Dataset::dataChanged, this, [this, ds](const QString &) {
+            if (ds->isOpen())
+                guarded([this] { DataSource1DataChange(); });
+        });
+    }
+
+    connect(AdvOfficePager1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (AdvOfficePager1->widget(index) == AdvOfficePage1)
+            guarded([this] { AdvOfficePage1Show(); });
+    });
+    connect(XiButton4, &QPushButton::clicked, this, [this] { guarded([this] { XiButton4Click(); }); });
+
+    const auto tikla = [this](QToolButton *b, void (Tanaekranform::*handler)()) {
+        connect(b, &QToolButton::clicked, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    tikla(AdvGlowButton1, &Tanaekranform::AdvGlowButton1Click);
+    tikla(AdvGlowButton2, &Tanaekranform::AdvGlowButton2Click);
+    tikla(AdvGlowButton3, &Tanaekranform::AdvGlowButton3Click);
+    tikla(AdvGlowButton4, &Tanaekranform::AdvGlowButton4Click);
+    tikla(AdvGlowButton8, &Tanaekranform::AdvGlowButton8Click);
+
+    const auto menu = [this](QAction *a, void (Tanaekranform::*handler)()) {
+        connect(a, &QAction::triggered, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    menu(Kullanclemleri1, &Tanaekranform::Kullanclemleri1Click);
+    menu(Yedekleme1, &Tanaekranform::Yedekleme1Click);
+
+    const auto rapor = [this](QAction *a, const QString &path) {
+        connect(
+            a, &QAction::triggered, this, [this, path] { guarded([this, path] { raporTasarla(path); }); });
+    };
+    rapor(MteriListesi1, QStringLiteral("raporlar/musteriler.fr3"));
+    rapor(arListesi1, QStringLiteral("raporlar/gelencagrilar.fr3"));
+    rapor(SipariFormu1, QStringLiteral("raporlar/siparismakbuzu.fr3"));
+}
+
+void Tanaekranform::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    m_saat->start();
+    FormShow();
+}
+
+void Tanaekranform::FormShow()
+{
+    // 1. The settings accessor, kept for the rest of the run. A file that is there but cannot
+    // be read fails; a missing one is no error (every read gives its default).
+    if (!m_ayarlar) {
+        const QString path = programklasoru() + QStringLiteral("velorin.ini");
+        QFile f(path);
+        if (f.exists() && !f.open(QIODevice::ReadOnly))
+            ui().message(QStringLiteral("Sistem ayarlarına erişilemedi"), QStringLiteral("Hata !"));
+        else
+            m_ayarlar = std::make_unique<IniFile>(path);
+    }
+
+    // 2. The automatic backup.
+    guarded([this] { otomatikYedekKontrol(); });
+
+    // 3-5. Idle, today's pending calls, the counters. A failed step keeps the previous content.
+    islemde = false;
+    guarded([this] { gelencagrirefresh(); });
+    const struct {
+        QLabel *label;
+        int sayac;
+    } sayaclar[] = { { Label10, 3 }, { Label12, 4 }, { Label21, 5 }, { Label22, 6 } };
+    for (const auto &s : sayaclar)
+        guarded([this, &s] { s.label->setText(istatistik(s.sayac)); });
+
+    // 6. The caller-ID box on the port named in the settings.
+    cmbPort->setCurrentText(
+        m_ayarlar ? m_ayarlar->readString(QStringLiteral("Baglanti"), QStringLiteral("cihaz")) : QString());
+    guarded([this] { btnOpenClick(); });
+
+    // 7. The signed-in user in the title.
+    const QString adsoyad
+        = dm().usertable.isOpen() ? dm().usertable.asString(QStringLiteral("adsoyad")) : QString();
+    setWindowTitle(windowTitle() + QStringLiteral(" - Kullanıcı= ") + adsoyad);
+    pnlBilgi->setText(QStringLiteral("Kullanıcı: ") + adsoyad);
+}
+
+void Tanaekranform::gelencagrirefresh()
+{
+    Dataset &q = dm().gelencagriquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select * from cagrilar where id is not null"));
+    q.addSql(QStringLiteral(" and tarih= :tarih"));
+    q.setParam(tarihParametresi(), TarihSet(Clock::today()));
+    q.addSql(QStringLiteral(" and islemdurumu=\"CEVAPSIZ\""));
+    q.addSql(QStringLiteral(" order by id desc"));
+    q.open();
+    Label6->setText(istatistik(1));
+    Label9->setText(istatistik(2));
+}
+
+// The counters are counted by the server: the same conditions as the lists they stand for,
+// with count(*) in place of the rows.
+QString Tanaekranform::istatistik(int n)
+{
+    struct Sayac {
+        QStringList satirlar;
+        const char *onek;
+    };
+    static const Sayac sayaclar[] = {
+        { { QStringLiteral(" select count(*) from cagrilar where id is not null"),
+              QStringLiteral(" and tarih= :tarih") },
+            "BUGÜN GELEN ÇAĞRILAR (" },
+        { { QStringLiteral(" select count(*) from cagrilar where id is not null") }, "TÜM GELEN ÇAĞRILAR (" },
+        { { QStringLiteral(" select count(*) from musteriler where id is not null"),
+              QStringLiteral(" and kayittarih= :tarih") },
+            "BUGÜN MÜŞTERİ (" },
+        { { QStringLiteral(" select count(*) from musteriler where id is not null") }, "TOPLAM MÜŞTERİ (" },
+        { { QStringLiteral(" select count(*) from siparisdetay where id is not null "),
+              QStringLiteral(" and teslimtarihi= :tarih") },
+            "BÜGÜN TESLİM EDİLECEK (" },
+        { { QStringLiteral(" select count(*) from siparisdetay where id is not null "),
+              QStringLiteral(" and durum <> \"TESLİM EDİLDİ\" and durum <> \"İPTAL EDİLDİ\"") },
+            "BEKLEYEN SİPARİŞLER (" },
+    };
+    if (n < 1 || n > 6)
+        throw AppError(QStringLiteral("Geçersiz sayaç: %1").arg(n));
+    const Sayac &s = sayaclar[n - 1];
+
+    Dataset &q = dm().istatistikquery;
+    q.close();
+    q.clearSql();
+    for (const QString &satir : s.satirlar) {
+        q.addSql(satir);
+        if (satir.contains(QLatin1String(":tarih")))
+            q.setParam(tarihParametresi(), TarihSet(Clock::today()));
+    }
+    q.open();
+    const qlonglong adet = q.isEmpty() ? 0 : q.valueAt(0, 0).toLongLong();
+    return QString::fromUtf8(s.onek) + QString::number(adet) + QLatin1Char(')');
+}
+
+void Tanaekranform::DataSource1DataChange()
+{
+    Label6->setText(istatistik(1));
+    Label9->setText(istatistik(2));
+    const Dataset &g = dm().gelencagriquery;
+    if (g.isOpen() && g.recordCount() > 0)
+        RzLEDDisplay1->setText(g.asString(QStringLiteral("telefon")));
+}
+
+void Tanaekranform::AdvOfficePage1Show()
+{
+    Dataset &q = dm().siparisdetayquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select * from siparisdetay where id is not null "));
+    q.open();
+}
+
+void Tanaekranform::XiButton4Click()
+{
+    Dataset &q = dm().siparisdetayquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select * from siparisdetay where id is not null "));
+    const QString filtre = suiComboBox1->currentText();
+    if (filtre == QLatin1String("BEKLEYEN SİPARİŞLER")) {
+        q.addSql(QStringLiteral(" and durum <> \"TESLİM EDİLDİ\""));
+    } else if (filtre == QLatin1String("TESLİM EDİLENLER")) {
+        q.addSql(QStringLiteral(" and durum = \"TESLİM EDİLDİ\""));
+    } else if (filtre == QLatin1String("İPTAL EDİLENLER")) {
+        q.addSql(QStringLiteral(" and durum = \"İPTAL EDİLDİ\""));
+    } else if (filtre == QLatin1String("BUGÜN TESLİM")) {
+        q.addSql(QStringLiteral(" and teslimtarihi= :tarih"));
+        q.setParam(tarihParametresi(), TarihSet(Clock::today()));
+    }
+    q.open();
+}
+
+void Tanaekranform::AdvGlowButton8Click()
+{
+    ProgramSonu::bitir();
+    reject();
+}
+
+void Tanaekranform::done(int result)
+{
+    if (!m_kapandi) {
+        m_kapandi = true;
+        guarded([this] { FormClose(); });
+    }
+    m_saat->stop();
+    QDialog::done(result);
+}
+
+// Esc does not close the operator's desk; it is closed by its close box or "Programdan Çıkış".
+void Tanaekranform::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tanaekranform::saatGuncelle()
+{
+    const QDateTime simdi = Clock::now();
+    pnlTarih->setText(simdi.date().toString(QStringLiteral("d.MM.yyyy")));
+    pnlSaat->setText(simdi.time().toString(QStringLiteral("hh:mm:ss")));
+#ifdef Q_OS_WIN
+    pnlNum->setText((GetKeyState(VK_NUMLOCK) & 1) ? QStringLiteral("NUM") : QString());
+    pnlCaps->setText((GetKeyState(VK_CAPITAL) & 1) ? QStringLiteral("CAPS") : QString());
+#endif
+    // Elsewhere Qt cannot tell the lock keys' state; the two panels stay empty.
+}
