@@ -14,7 +14,11 @@ DumpConnection::DumpConnection(const Tdm::ConnectionSettings &settings)
     : m_name(QStringLiteral("tavlora_dump_%1").arg(g_serial.fetchAndAddRelaxed(1)))
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
-    m_db.setHostName(settings.host);
+    // As the data module: an empty server name means this machine, over TCP.
+    const QString host = settings.host.trimmed();
+    m_db.setHostName(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+            ? QStringLiteral("127.0.0.1")
+            : host);
     m_db.setPort(settings.port);
     m_db.setDatabaseName(settings.database);
     m_db.setUserName(settings.user);
