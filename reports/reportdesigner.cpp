@@ -75,7 +75,12 @@ void ReportDesigner::setGeometry(const QString &name, const QRectF &rect)
     ReportItem *i = item(name);
     if (!i)
         return;
-    QRectF r(snap(rect.left()), snap(rect.top()), snap(rect.width()), snap(rect.height()));
+    // Only what changed snaps to the grid: a move keeps the size exactly as the file has it.
+    const QRectF was = i->geometry();
+    const auto snapped
+        = [](double now, double before) { return qAbs(now - before) < 0.001 ? before : snap(now); };
+    QRectF r(snapped(rect.left(), was.left()), snapped(rect.top(), was.top()),
+        snapped(rect.width(), was.width()), snapped(rect.height(), was.height()));
     if (i->kind() != ReportItem::Kind::Line) {
         r.setWidth(qMax(Fr3::Mm, r.width()));
         r.setHeight(qMax(Fr3::Mm, r.height()));

@@ -317,12 +317,17 @@ void ReportLayout::emitBand(
     }
     // Objects below a grown memo move down with it.
     double bandHeight = band->height;
-    for (Placed &p : placed) {
-        double shift = 0;
-        for (const Placed &q : placed) {
-            if (q.delta > 0 && &q != &p && q.item.rect.bottom() <= p.item.rect.top() + 0.5)
-                shift = qMax(shift, q.delta);
+    QVector<double> shifts(placed.size(), 0.0);
+    for (int a = 0; a < placed.size(); ++a) {
+        for (int b = 0; b < placed.size(); ++b) {
+            const Placed &q = placed.at(b);
+            if (q.delta > 0 && a != b && q.item.rect.bottom() <= placed.at(a).item.rect.top() + 0.5)
+                shifts[a] = qMax(shifts.at(a), q.delta);
         }
+    }
+    for (int a = 0; a < placed.size(); ++a) {
+        Placed &p = placed[a];
+        const double shift = shifts.at(a);
         p.item.rect.translate(0, shift);
         p.item.rect.setHeight(p.item.rect.height() + p.delta);
         if (p.delta > 0 || shift > 0)
