@@ -1,11 +1,11 @@
 #pragma once
 
+#include "dataset.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QString>
 #include <QVector>
-
-class Dataset;
 
 // A read-only table model over a Dataset. Column 0 is the narrow empty column of the program's
 // lists; the columns after it come from a column table (field, header, width) or, without one,

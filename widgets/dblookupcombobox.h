@@ -1,9 +1,10 @@
 #pragma once
 
+#include "dataset.h"
+
 #include <QComboBox>
 #include <QPointer>
 
-class Dataset;
 class FieldLink;
 
 // A drop-down list bound to a key field (e.g. an order's `sube`): it lists the display field of

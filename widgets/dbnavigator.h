@@ -1,12 +1,13 @@
 #pragma once
 
+#include "dataset.h"
+
 #include <QMap>
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
 #include <functional>
 
-class Dataset;
 class QToolButton;
 
 // A record navigator: a row of buttons, any subset of Prior, Next, Insert, Delete, Edit, Post

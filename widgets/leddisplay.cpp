@@ -13,8 +13,9 @@ struct Glyph {
     quint8 rows[7];
 };
 
-// 5x7 dots, bit 4 = leftmost column. Accented capitals keep their mark above or below a body
-// five rows high, so that Ğ, İ, Ö, Ü, Ç and Ş stay apart from G, I, O, U, C and S.
+// 5x7 dots, bit 4 = leftmost column. Accented capitals keep their mark above a body five rows
+// high (Ç and Ş their cedilla below one six rows high), so that they stay apart from G, I, O, U,
+// C and S.
 const Glyph Glyphs[] = {
     { u' ', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 } },
     { u'0', { 0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E } },
