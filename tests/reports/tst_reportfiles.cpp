@@ -7,6 +7,7 @@
 #include "reports_helper.h"
 #include "scriptedui.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -193,6 +194,14 @@ void TestReportFiles::filesSaveUntouchedIdentical()
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     report.exportPdf(pdf);
     QVERIFY(QFileInfo(pdf).size() > 500);
+    const QString keep = qEnvironmentVariable("TAVLORA_REPORT_OUT");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        const QString name
+            = keep + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".pdf");
+        QFile::remove(name);
+        QFile::copy(pdf, name);
+    }
     QVERIFY(!ReportsTest::pdfText(pdf).startsWith(QLatin1String("<pdftotext failed")));
     QCOMPARE(m_ui.count(QStringLiteral("error")), 0);
 }
