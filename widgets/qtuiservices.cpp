@@ -1,14 +1,11 @@
 #include "qtuiservices.h"
 
+#include "reportdialogs.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
-
-#if __has_include("reportdialogs.h")
-#include "reportdialogs.h"
-#define TAVLORA_HAVE_REPORT_DIALOGS 1
-#endif
 
 QWidget *QtUiServices::parentWindow()
 {
@@ -58,18 +55,10 @@ QString QtUiServices::folderName(const QString &caption, const QString &dir)
 
 void QtUiServices::showReport(Report &report)
 {
-#ifdef TAVLORA_HAVE_REPORT_DIALOGS
-    showPreviewDialog(report);
-#else
-    Q_UNUSED(report);
-#endif
+    showPreviewDialog(report, parentWindow());
 }
 
 void QtUiServices::designReport(Report &report)
 {
-#ifdef TAVLORA_HAVE_REPORT_DIALOGS
-    showDesignerDialog(report);
-#else
-    Q_UNUSED(report);
-#endif
+    showDesignerDialog(report, parentWindow());
 }
