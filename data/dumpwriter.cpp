@@ -92,6 +92,15 @@ void DumpWriter::writeFile(const QString &path)
         file.cancelWriting();
         throw;
     }
+    // Qt may report a short write on a full disk or a file-size limit as success: the file
+    // must hold every byte before it takes the final name.
+    const bool complete
+        = file.flush() && file.error() == QFileDevice::NoError && file.size() == m_state.bytes;
+    if (!complete) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason));
+    }
     if (!file.commit())
         throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }

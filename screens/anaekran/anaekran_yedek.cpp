@@ -1,4 +1,8 @@
 // The automatic backup check of the start sequence.
 #include "anaekran.h"
+#include "otomatikyedek.h"
 
-void Tanaekranform::otomatikYedekKontrol() {}
+void Tanaekranform::otomatikYedekKontrol()
+{
+    ::otomatikYedekKontrol(ayarlar(), this);
+}

@@ -1,0 +1,121 @@
+#include "otomatikyedek.h"
+
+#include "clock.h"
+#include "datamodule.h"
+#include "dump.h"
+#include "errors.h"
+#include "inifile.h"
+#include "textutil.h"
+#include "uiservices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProgressDialog>
+
+namespace
+{
+
+const QString Program = QStringLiteral("Program");
+
+// A progress dialog that appears when the work takes more than a moment; its button cancels.
+class YedekIlerleme
+{
+public:
+    YedekIlerleme(const QString &metin, QWidget *parent)
+        : m_dialog(metin, QStringLiteral("İptal"), 0, 1000, parent)
+    {
+        m_dialog.setObjectName(QStringLiteral("yedekIlerleme"));
+        m_dialog.setWindowTitle(UiServices::applicationTitle());
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+    }
+
+    DumpProgressFn fn()
+    {
+        return [this](const DumpProgress &p) {
+            const qint64 total = qMax<qint64>(p.total, 1);
+            m_dialog.setValue(int(qBound(qint64(0), p.done * 1000 / total, qint64(999))));
+            return !m_dialog.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+QString yedekDosyaAdi(const QString &klasor, const QDateTime &an, const QString &son)
+{
+    const QString tarih = kisaTarih(an.date());
+    const QString saat = uzunSaat(an.time());
+    return klasor + QDir::separator() + tarih.mid(0, 2) + QLatin1Char('-') + tarih.mid(3, 2)
+        + QLatin1Char('-') + tarih.mid(6, 4) + QLatin1Char('_') + saat.mid(0, 2) + QLatin1Char('-')
+        + saat.mid(3, 2) + QLatin1Char('-') + saat.mid(6, 4) + son;
+}
+
+QString varsayilanYedekKlasoru()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:\\");
+#else
+    return QDir::homePath();
+#endif
+}
+
+void yedekDosyasiYaz(const QString &dosya, QWidget *parent)
+{
+    YedekIlerleme ilerleme(QStringLiteral("Yedekleniyor..."), parent);
+    MyDump dump(dm().connectionSettings());
+    dump.setProgress(ilerleme.fn());
+    dump.backupToFile(dosya);
+}
+
+void yedekDosyasiYukle(const QString &dosya, QWidget *parent)
+{
+    YedekIlerleme ilerleme(QStringLiteral("Yedek yükleniyor..."), parent);
+    MyDump dump(dm().connectionSettings());
+    dump.setProgress(ilerleme.fn());
+    dump.restoreFromFile(dosya);
+}
+
+void yedekal(IniFile &ayarlar, QWidget *parent)
+{
+    const QString baslik = QStringLiteral("Yedekleme İşlemi");
+    try {
+        const QString klasor
+            = ayarlar.readString(Program, QStringLiteral("yedekklasor"), varsayilanYedekKlasoru());
+        yedekDosyasiYaz(yedekDosyaAdi(klasor, Clock::now(), QLatin1String(OtomatikYedekSonu)), parent);
+        ayarlar.writeString(Program, QStringLiteral("sonyedektarih"), kisaTarih(Clock::today()));
+    } catch (const AppError &) {
+        ui().message(QStringLiteral("Yedekleme yapılamadı"), baslik);
+        return;
+    }
+    ui().message(QStringLiteral("Yedekleme Başarı İle Yapıldı."), baslik);
+}
+
+void otomatikYedekKontrol(IniFile *ayarlar, QWidget *parent)
+{
+    if (!ayarlar)
+        return; // no settings accessor: nothing stored, so nothing is due
+    const QDate bugun = Clock::today();
+    int gun = 0;
+    int aralik = 0;
+    try {
+        const QDate son
+            = kisaTarihCevir(ayarlar->readString(Program, QStringLiteral("sonyedektarih"), kisaTarih(bugun)));
+        gun = gunfarki(son, bugun);
+        const QString metin = ayarlar->readString(Program, QStringLiteral("yedekgun"), QStringLiteral("7"));
+        bool tamsayi = false;
+        aralik = metin.trimmed().toInt(&tamsayi);
+        if (!tamsayi)
+            throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(metin));
+    } catch (const AppError &) {
+        ui().info(QStringLiteral("Hatalı Bir İşlem Gerçekleştirildi, Yedekleme Yapılamadı"));
+        return;
+    }
+    if (gun >= aralik)
+        yedekal(*ayarlar, parent);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kayitformu.h"
+
+class IniFile;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// "YEDEKLEME ": the backup folder, the day count, the two option boxes, a backup on demand
+// and the restore. Opened from the main screen's "Ayarlar" menu, item "Yedekleme"; reads and
+// writes the settings through the main screen's settings accessor.
+class Tyedeklemeform : public KayitFormu
+{
+    Q_OBJECT
+
+public:
+    explicit Tyedeklemeform(IniFile *ayarlar, QWidget *parent = nullptr);
+
+    void XiButton3Click(); // "YÜKLEME SEÇ"
+    void RzCheckBox1Click(); // "Otomatik Yedekleme"
+    void RzCheckBox2Click(); // "Web Yedekleme"
+    void XiButton1Click(); // "YEDEKLE"
+    void XiButton2Click(); // "GERİ YÜKLE"
+
+    QTabWidget *AdvOfficePager1 = nullptr;
+    QLineEdit *RzEdit1 = nullptr; // backup folder
+    QPushButton *XiButton3 = nullptr;
+    QCheckBox *RzCheckBox1 = nullptr;
+    QCheckBox *RzCheckBox2 = nullptr;
+    QLineEdit *RzEdit2 = nullptr; // day count
+    QLabel *Label1 = nullptr;
+    QGroupBox *RzGroupBox1 = nullptr;
+    QLineEdit *RzEdit3 = nullptr; // date of the last backup
+    QPushButton *XiButton1 = nullptr;
+    QPushButton *XiButton2 = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    IniFile &ayarlar();
+
+    IniFile *m_ayarlar;
+};
