@@ -346,7 +346,7 @@ bool Tkullaniciform::islemyap(int mod)
     // A longer user name is stored cut to the column's 20 characters: the cut text is what
     // must be free.
     const QString kulad = metin(suiEdit2).left(20);
-    const int aktif = suiComboBox1->currentText() == QLatin1String("AKTİF") ? 1 : 0;
+    const int aktif = suiComboBox1->currentText() == QStringLiteral("AKTİF") ? 1 : 0;
     if (mod == Duzenle) {
         if (!t.isOpen() || t.recordCount() == 0 || t.state() == Dataset::State::Insert) {
             ui().info(QStringLiteral("Lütfen bir kullanıcı seçiniz"));
