@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libqt6sql6-mysql libqt6svg6-dev qt6-serialport-dev libqt6serialport6-dev
+    qt6-base-dev libqt6sql6-mysql qt6-svg-dev qt6-serialport-dev
     libsodium-dev mariadb-server mariadb-client
     poppler-utils fonts-liberation2 fonts-dejavu-core
 )
