@@ -69,13 +69,25 @@ Tanaekranform::~Tanaekranform()
 void Tanaekranform::bagla()
 {
     // A data change of any of the five data sources: a record move, an open or reload, an edited
-    // field. A dataset that has just closed has no data to show.
+    // field. Counters 1 and 2 count calls, which only a new result, a stored or a deleted row can
+    // change; a record move or a keystroke in a field shows the current call again and keeps the
+    // counts, so that typing and moving through a list never wait for a count of every call.
+    // A dataset that has just closed has no data to show.
     Tdm &d = dm();
     for (Dataset *ds :
         { &d.gelencagriquery, &d.musteriquery, &d.siparislerquery, &d.subelerquery, &d.siparisdetayquery }) {
+        const auto eskidi = [this] { m_sayacEski = true; };
+        connect(ds, &Dataset::reset, this, eskidi);
+        connect(ds, &Dataset::rowInserted, this, eskidi);
+        connect(ds, &Dataset::rowRemoved, this, eskidi);
+        connect(ds, &Dataset::stateChanged, this, eskidi);
         connect(ds, &Dataset::dataChanged, this, [this, ds](const QString &) {
-            if (ds->isOpen())
+            if (!ds->isOpen())
+                return;
+            if (m_sayacEski)
                 guarded([this] { DataSource1DataChange(); });
+            else
+                numarayiGoster();
         });
     }
 
@@ -171,8 +183,16 @@ void Tanaekranform::gelencagrirefresh()
     q.addSql(QStringLiteral(" and islemdurumu=\"CEVAPSIZ\""));
     q.addSql(QStringLiteral(" order by id desc"));
     q.open();
+    // Opening the list has counted already, unless that count failed.
+    if (m_sayacEski)
+        sayaclariGuncelle();
+}
+
+void Tanaekranform::sayaclariGuncelle()
+{
     Label6->setText(istatistik(1));
     Label9->setText(istatistik(2));
+    m_sayacEski = false;
 }
 
 // The counters are counted by the server: the same conditions as the lists they stand for,
@@ -218,8 +238,13 @@ QString Tanaekranform::istatistik(int n)
 
 void Tanaekranform::DataSource1DataChange()
 {
-    Label6->setText(istatistik(1));
-    Label9->setText(istatistik(2));
+    sayaclariGuncelle();
+    numarayiGoster();
+}
+
+// The number of the current call on the display; with an empty list the display keeps its text.
+void Tanaekranform::numarayiGoster()
+{
     const Dataset &g = dm().gelencagriquery;
     if (g.isOpen() && g.recordCount() > 0)
         RzLEDDisplay1->setText(g.asString(QStringLiteral("telefon")));
@@ -241,13 +266,13 @@ void Tanaekranform::XiButton4Click()
     q.clearSql();
     q.addSql(QStringLiteral(" select * from siparisdetay where id is not null "));
     const QString filtre = suiComboBox1->currentText();
-    if (filtre == QLatin1String("BEKLEYEN SİPARİŞLER")) {
+    if (filtre == QStringLiteral("BEKLEYEN SİPARİŞLER")) {
         q.addSql(QStringLiteral(" and durum <> \"TESLİM EDİLDİ\""));
-    } else if (filtre == QLatin1String("TESLİM EDİLENLER")) {
+    } else if (filtre == QStringLiteral("TESLİM EDİLENLER")) {
         q.addSql(QStringLiteral(" and durum = \"TESLİM EDİLDİ\""));
-    } else if (filtre == QLatin1String("İPTAL EDİLENLER")) {
+    } else if (filtre == QStringLiteral("İPTAL EDİLENLER")) {
         q.addSql(QStringLiteral(" and durum = \"İPTAL EDİLDİ\""));
-    } else if (filtre == QLatin1String("BUGÜN TESLİM")) {
+    } else if (filtre == QStringLiteral("BUGÜN TESLİM")) {
         q.addSql(QStringLiteral(" and teslimtarihi= :tarih"));
         q.setParam(tarihParametresi(), TarihSet(Clock::today()));
     }

@@ -247,6 +247,8 @@ private:
 
     void saatGuncelle();
     void bagla();
+    void sayaclariGuncelle();
+    void numarayiGoster();
 
     std::unique_ptr<IniFile> m_ayarlar;
     // The report object is made on first use and deleted where its type is known.
@@ -257,4 +259,5 @@ private:
     QTimer *m_saat = nullptr;
     QString m_baslik;
     bool m_kapandi = false;
+    bool m_sayacEski = true; // counters 1 and 2 must be counted at the next data change
 };

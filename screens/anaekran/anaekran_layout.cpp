@@ -346,8 +346,8 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     Tdm &d = dm();
     auto *page = adlandir(new QWidget(this), "AdvOfficePage2");
     auto *h = new QHBoxLayout(page);
-    h->setContentsMargins(8, 8, 8, 8);
-    h->setSpacing(8);
+    h->setContentsMargins(6, 6, 6, 6);
+    h->setSpacing(6);
 
     auto *sol = new QVBoxLayout;
     sol->setSpacing(6);
@@ -356,7 +356,7 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     RzLEDDisplay1->setFixedSize(433, 33);
     XiButton1 = dugme(page, "XiButton1", QStringLiteral("İŞLEM YAP"));
     XiButton1->setFixedHeight(33);
-    XiButton1->setMinimumWidth(110);
+    XiButton1->setMinimumWidth(80);
     ust->addWidget(RzLEDDisplay1);
     ust->addWidget(XiButton1);
     ust->addStretch(1);

@@ -1,17 +1,16 @@
 // The main screen's report object and the "Raporlar" menu: the designer on a template file.
 #include "anaekran.h"
+#include "datamodule.h"
+#include "report.h"
 #include "textutil.h"
 
-#if __has_include("report.h")
-#include "report.h"
-#define TAVLORA_RAPOR 1
-#endif
-
-#ifdef TAVLORA_RAPOR
+// The report object carries the program's four report datasets: frxsiparismakbuzu,
+// frxmusteriler, frxgelencagrilar and frxkullanici.
 Report &Tanaekranform::frxReport1()
 {
     if (!m_rapor) {
         m_rapor.reset(new Report);
+        registerReportDatasets(*m_rapor, dm());
     }
     return *m_rapor;
 }
@@ -22,25 +21,8 @@ void Tanaekranform::raporTasarla(const QString &relativePath)
     rapor.load(programklasoru() + relativePath);
     rapor.design();
 }
-#else
-#include "errors.h"
-
-Report &Tanaekranform::frxReport1()
-{
-    throw AppError(QStringLiteral("Rapor modülü bu sürümde yok"));
-}
-
-void Tanaekranform::raporTasarla(const QString &)
-{
-    frxReport1();
-}
-#endif
 
 void Tanaekranform::RaporSilici::operator()(Report *r) const
 {
-#ifdef TAVLORA_RAPOR
     delete r;
-#else
-    Q_UNUSED(r);
-#endif
 }
