@@ -144,8 +144,9 @@ void Tanaekranform::telkaydet(const QString &numara, int mod)
         gelencagrirefresh();
     }
 
-    // A call is being handled: this one waits in the pending list.
-    if (islemde)
+    // A call is being handled, or an order is being corrected on the orders screen (its unsaved
+    // edit sits in the order dataset): this one waits in the pending list.
+    if (islemde || dm().siparislerquery.isEditing())
         return;
 
     Dataset &gelen = dm().gelencagriquery;

@@ -80,6 +80,9 @@ void Tanaekranform::siparisbitir()
 {
     if (m_siparisbitirKapali)
         return;
+    // Also when another screen's save or cancel finished the order: calls that ring while the
+    // receipt is up wait in the pending list until the page is reset below.
+    islemde = true;
     try {
         Dataset &musteri = dm().musteriquery;
         if (!musteri.isOpen())

@@ -1,0 +1,435 @@
+#include "siparisler.h"
+
+#include "adlandir.h"
+#include "anaekran.h"
+#include "clock.h"
+#include "datamodule.h"
+#include "dataset.h"
+#include "dateedit.h"
+#include "dbcombobox.h"
+#include "dbdateedit.h"
+#include "dbgrid.h"
+#include "dblineedit.h"
+#include "dblookupcombobox.h"
+#include "dbmemo.h"
+#include "dbnavigator.h"
+#include "groupbox.h"
+#include "guard.h"
+#include "report.h"
+#include "textutil.h"
+#include "uiservices.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString &tumSiparislerSatiri()
+{
+    static const QString s = QStringLiteral(" select * from siparisdetay where id is not null");
+    return s;
+}
+
+QComboBox *listeKutusu(QWidget *parent, const char *name, const QStringList &items)
+{
+    auto *c = adlandir(new QComboBox(parent), name);
+    c->addItems(items);
+    // The filters share one row of the window: the lists do not grow to their longest item.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(6);
+    c->setCurrentIndex(items.isEmpty() ? -1 : 0);
+    return c;
+}
+
+} // namespace
+
+Tsiparisform::Tsiparisform(Tanaekranform &ana, QWidget *parent)
+    : QDialog(parent)
+    , m_ana(ana)
+{
+    adlandir(this, "Tsiparisform");
+    setWindowTitle(QStringLiteral("Siparişler Ekranı"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(962, 541);
+    kur();
+
+    connect(XiButton4, &QPushButton::clicked, this, [this] { guarded([this] { XiButton4Click(); }); });
+    connect(SipariiYazdr1, &QAction::triggered, this, [this] { guarded([this] { SipariiYazdr1Click(); }); });
+    connect(
+        SipariiDzenle1, &QAction::triggered, this, [this] { guarded([this] { SipariiDzenle1Click(); }); });
+    connect(suiDBNavigator1, &DbNavigator::actionDone, this,
+        [this] { guarded([this] { suiDBNavigator1Click(); }); });
+
+    // FormKeyPress: Esc closes the screen from any control (the form sees every key first).
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &QDialog::reject);
+}
+
+Tsiparisform::~Tsiparisform()
+{
+    if (!m_kapandi) {
+        m_kapandi = true;
+        guarded([this] { FormClose(); });
+    }
+    // The controls let go of the shared datasets before they go.
+    paneliBagla(nullptr);
+    sube->setLookup(nullptr, QString(), QString());
+    DBAdvGrid3->setDataset(nullptr);
+}
+
+void Tsiparisform::kur()
+{
+    auto *pager = adlandir(new QTabWidget(this), "AdvOfficePager1");
+    auto *sayfa = adlandir(new QWidget(pager), "AdvOfficePage1");
+    pager->addTab(sayfa, QStringLiteral("Sipariş İşlemleri"));
+
+    DBAdvGrid3 = adlandir(new DbGrid(sayfa), "DBAdvGrid3");
+    DBAdvGrid3->setDataset(&dm().siparisdetayquery);
+    DBAdvGrid3->setColumns({
+        { QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyad"), 98 },
+        { QStringLiteral("telefon1"), QStringLiteral("Telefon"), 78 },
+        { QStringLiteral("adres1"), QStringLiteral("Adres"), 81 },
+        { QStringLiteral("aciklama"), QStringLiteral("Açıklama"), 126 },
+        { QStringLiteral("odemeturu"), QStringLiteral("Ödeme Türü"), 84 },
+        { QStringLiteral("tarih"), QStringLiteral("İşlem Tarihi"), 64 },
+        { QStringLiteral("teslimtarihi"), QStringLiteral("Teslim tarihi"), 82 },
+        { QStringLiteral("teslimsaati"), QStringLiteral("Saati"), 102 },
+        { QStringLiteral("subeadi"), QStringLiteral("Şube Adı"), 97 },
+        { QStringLiteral("durum"), QStringLiteral("Durum"), 81 },
+    });
+
+    PopupMenu1 = adlandir(new QMenu(this), "PopupMenu1");
+    SipariiYazdr1 = PopupMenu1->addAction(QStringLiteral("Siparişi Yazdır"));
+    SipariiYazdr1->setObjectName(QStringLiteral("SipariiYazdr1"));
+    SipariiYazdr1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    SipariiDzenle1 = PopupMenu1->addAction(QStringLiteral("Siparişi Düzenle"));
+    SipariiDzenle1->setObjectName(QStringLiteral("SipariiDzenle1"));
+    SipariiDzenle1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    DBAdvGrid3->setContextMenu(PopupMenu1);
+
+    auto *sayfaDuzeni = new QVBoxLayout(sayfa);
+    sayfaDuzeni->setContentsMargins(4, 4, 4, 4);
+    sayfaDuzeni->addWidget(kurFiltreler());
+    sayfaDuzeni->addWidget(DBAdvGrid3, 1);
+
+    auto *duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->addWidget(pager);
+
+    kurPanel(sayfa);
+}
+
+QWidget *Tsiparisform::kurFiltreler()
+{
+    RzGroupBox1 = adlandir(new GroupBox(QStringLiteral("İşlemler Menüsü")), "RzGroupBox1");
+    RzGroupBox1->setFixedHeight(63);
+
+    suiComboBox1 = listeKutusu(RzGroupBox1, "suiComboBox1",
+        { QStringLiteral("BEKLEYEN SİPARİŞLER"), QStringLiteral("TESLİM EDİLENLER"),
+            QStringLiteral("İPTAL EDİLENLER"), QStringLiteral("BUGÜN TESLİM") });
+    suiComboBox2 = listeKutusu(RzGroupBox1, "suiComboBox2",
+        { QStringLiteral("HEPSİ"), QStringLiteral("NAKİT"), QStringLiteral("KREDİ KARTI"),
+            QStringLiteral("BANKA HAVALESİ"), QStringLiteral("YEMEK FİŞİ") });
+    suiComboBox3 = listeKutusu(RzGroupBox1, "suiComboBox3", {}); // filled on show
+    RzDateTimeEdit1 = adlandir(new DateEdit(RzGroupBox1), "RzDateTimeEdit1");
+    RzDateTimeEdit2 = adlandir(new DateEdit(RzGroupBox1), "RzDateTimeEdit2");
+    RzComboBox1
+        = listeKutusu(RzGroupBox1, "RzComboBox1", { QStringLiteral("TARİHSİZ"), QStringLiteral("TARİHLİ") });
+    RzComboBox2 = listeKutusu(
+        RzGroupBox1, "RzComboBox2", { QStringLiteral("İŞLEM TARİHİ"), QStringLiteral("TESLİM TARİHİ") });
+    XiButton4 = adlandir(new QPushButton(QStringLiteral("Listele"), RzGroupBox1), "XiButton4");
+    RzDateTimeEdit1->setFixedWidth(96);
+    RzDateTimeEdit2->setFixedWidth(96);
+
+    auto *duzen = new QHBoxLayout(RzGroupBox1);
+    duzen->setContentsMargins(6, 2, 6, 4);
+    duzen->addWidget(new QLabel(QStringLiteral("Filtrelemeler"), RzGroupBox1));
+    for (QWidget *w : { static_cast<QWidget *>(suiComboBox1), static_cast<QWidget *>(suiComboBox2),
+             static_cast<QWidget *>(suiComboBox3), static_cast<QWidget *>(RzDateTimeEdit1),
+             static_cast<QWidget *>(RzDateTimeEdit2), static_cast<QWidget *>(RzComboBox1),
+             static_cast<QWidget *>(RzComboBox2), static_cast<QWidget *>(XiButton4) })
+        duzen->addWidget(w);
+    duzen->addStretch(1);
+    return RzGroupBox1;
+}
+
+void Tsiparisform::kurPanel(QWidget *sayfa)
+{
+    // The panel floats over the list, outside the page's layout.
+    AdvSmoothPanel1 = adlandir(new QFrame(sayfa), "AdvSmoothPanel1");
+    AdvSmoothPanel1->setFrameShape(QFrame::StyledPanel);
+    AdvSmoothPanel1->setAutoFillBackground(true);
+    AdvSmoothPanel1->setGeometry(192, 80, 545, 369);
+
+    auto *baslik = new QLabel(QStringLiteral("SİPARİŞ DÜZENLEME İŞLEMİ"), AdvSmoothPanel1);
+    QFont f = baslik->font();
+    f.setBold(true);
+    baslik->setFont(f);
+    baslik->setAlignment(Qt::AlignCenter);
+
+    auto *detay = new GroupBox(QStringLiteral("Sipariş Detayı"), AdvSmoothPanel1);
+    aciklama = new DbMemo(detay);
+    aciklama->setObjectName(QStringLiteral("aciklama"));
+    aciklama->setAccessibleName(QStringLiteral("aciklama"));
+    auto *detayDuzeni = new QVBoxLayout(detay);
+    detayDuzeni->addWidget(aciklama);
+
+    auto *fis = new GroupBox(QStringLiteral("Yen Sipariş Fişi"), AdvSmoothPanel1);
+    const auto alan = [](QWidget *w, const char *name) {
+        w->setObjectName(QLatin1String(name));
+        w->setAccessibleName(QLatin1String(name));
+        return w;
+    };
+    odemeturu = new DbComboBox(fis);
+    alan(odemeturu, "odemeturu");
+    odemeturu->addItems({ QStringLiteral("PEŞİN"), QStringLiteral("NAKİT"), QStringLiteral("KREDİ KARTI"),
+        QStringLiteral("BANKA HAVALESİ"), QStringLiteral("YEMEK FİŞİ") });
+    sube = new DbLookupComboBox(fis);
+    alan(sube, "sube");
+    sube->setLookup(&dm().subelerquery, QStringLiteral("Id"), QStringLiteral("subeadi"));
+    tutar = new DbLineEdit(fis);
+    alan(tutar, "tutar");
+    durum = new DbComboBox(fis);
+    alan(durum, "durum");
+    durum->addItems({ QStringLiteral("HAZIRLANIYOR"), QStringLiteral("GÖNDERİLDİ"),
+        QStringLiteral("TESLİM EDİLDİ"), QStringLiteral("İPTAL EDİLDİ") });
+    teslimtarihi = new DbDateEdit(fis);
+    alan(teslimtarihi, "teslimtarihi");
+    teslimsaati = new DbLineEdit(fis);
+    alan(teslimsaati, "teslimsaati");
+    suiDBNavigator1 = adlandir(new DbNavigator(fis), "suiDBNavigator1");
+    suiDBNavigator1->setActions({ DbNavigator::Action::Post, DbNavigator::Action::Cancel });
+    suiDBNavigator1->setHint(DbNavigator::Action::Post, QStringLiteral("KAYDET"));
+    suiDBNavigator1->setHint(DbNavigator::Action::Cancel, QStringLiteral("İPTAL ET"));
+
+    auto *fisDuzeni = new QGridLayout(fis);
+    const struct {
+        const char *etiket;
+        QWidget *alan;
+    } satirlar[] = { { "Ödeme Türü", odemeturu }, { "Şube", sube }, { "Tutar", tutar },
+        { "İşlem Durumu", durum }, { "Teslim Tarihi", teslimtarihi }, { "Teslim Saati", teslimsaati } };
+    int satir = 0;
+    for (const auto &s : satirlar) {
+        fisDuzeni->addWidget(new QLabel(QString::fromUtf8(s.etiket), fis), satir, 0);
+        fisDuzeni->addWidget(s.alan, satir, 1);
+        ++satir;
+    }
+    fisDuzeni->addWidget(suiDBNavigator1, satir, 0, 1, 2);
+
+    auto *govde = new QHBoxLayout;
+    govde->addWidget(detay, 1);
+    govde->addWidget(fis, 1);
+    auto *duzen = new QVBoxLayout(AdvSmoothPanel1);
+    duzen->addWidget(baslik);
+    duzen->addLayout(govde, 1);
+
+    paneliBagla(nullptr);
+    AdvSmoothPanel1->hide();
+}
+
+void Tsiparisform::paneliBagla(Dataset *siparisler)
+{
+    aciklama->bind(siparisler, QStringLiteral("aciklama"));
+    odemeturu->bind(siparisler, QStringLiteral("odemeturu"));
+    sube->bind(siparisler, QStringLiteral("sube"));
+    tutar->bind(siparisler, QStringLiteral("tutar"));
+    durum->bind(siparisler, QStringLiteral("durum"));
+    teslimtarihi->bind(siparisler, QStringLiteral("teslimtarihi"));
+    teslimsaati->bind(siparisler, QStringLiteral("teslimsaati"));
+    suiDBNavigator1->setDataset(siparisler);
+}
+
+void Tsiparisform::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_gosterildi || event->spontaneous())
+        return;
+    m_gosterildi = true;
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    AdvSmoothPanel1->raise();
+    guarded([this] { FormShow(); });
+}
+
+void Tsiparisform::tumSiparisler()
+{
+    Dataset &q = dm().siparisdetayquery;
+    q.close();
+    q.clearSql();
+    q.addSql(tumSiparislerSatiri());
+    q.addSql(QStringLiteral(" order by id desc"));
+    q.open();
+}
+
+void Tsiparisform::FormShow()
+{
+    Dataset &q = dm().siparisdetayquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select * from siparisdetay where id is not null "));
+    q.addSql(QStringLiteral(" order by id desc"));
+    q.open();
+
+    Dataset &subeler = dm().islemquery;
+    subeler.close();
+    subeler.clearSql();
+    subeler.addSql(QStringLiteral(" select * from subeler where id is not null "));
+    subeler.open();
+    suiComboBox3->addItem(QStringLiteral("HEPSİ"));
+    if (subeler.recordCount() > 0) {
+        for (subeler.first(); !subeler.eof(); subeler.next())
+            suiComboBox3->addItem(subeler.value(QStringLiteral("subeadi")).toString());
+    }
+    suiComboBox3->setCurrentIndex(0);
+}
+
+void Tsiparisform::XiButton4Click()
+{
+    Dataset &q = dm().siparisdetayquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select * from siparisdetay where id is not null "));
+
+    const QString durumFiltresi = suiComboBox1->currentText();
+    if (durumFiltresi == QStringLiteral("BEKLEYEN SİPARİŞLER")) {
+        q.addSql(QStringLiteral(" and durum <> \"TESLİM EDİLDİ\" and durum <> \"İPTAL EDİLDİ\""));
+    } else if (durumFiltresi == QStringLiteral("TESLİM EDİLENLER")) {
+        q.addSql(QStringLiteral(" and durum = \"TESLİM EDİLDİ\""));
+    } else if (durumFiltresi == QStringLiteral("İPTAL EDİLENLER")) {
+        q.addSql(QStringLiteral(" and durum = \"İPTAL EDİLDİ\""));
+    } else if (durumFiltresi == QStringLiteral("BUGÜN TESLİM")) {
+        q.addSql(QStringLiteral(" and teslimtarihi= :tarih"));
+        q.setParam(QStringLiteral("tarih"), TarihSet(Clock::today()));
+    }
+
+    if (RzComboBox1->currentText() == QStringLiteral("TARİHLİ")) {
+        // A text that is no date fails here; the list stays closed until the next reload.
+        const QString ilk = TarihSet(kisaTarihCevir(RzDateTimeEdit1->text()));
+        const QString son = TarihSet(kisaTarihCevir(RzDateTimeEdit2->text()));
+        const QString acilis = RzComboBox2->currentText() == QStringLiteral("İŞLEM TARİHİ")
+            ? QStringLiteral(" and  Tarih between \"")
+            : QStringLiteral(" and  teslimtarihi between \"");
+        q.addSql(acilis + ilk + QStringLiteral("\" and \"") + son + QStringLiteral("\""));
+    }
+
+    // The payment type and the branch name are values: a quote in a branch name stays text.
+    if (suiComboBox2->currentText() != QStringLiteral("HEPSİ")) {
+        q.addSql(QStringLiteral(" and odemeturu = :odemeturu"));
+        q.setParam(QStringLiteral("odemeturu"), suiComboBox2->currentText().trimmed());
+    }
+    if (suiComboBox3->currentText() != QStringLiteral("HEPSİ")) {
+        q.addSql(QStringLiteral(" and subeadi = :subeadi"));
+        q.setParam(QStringLiteral("subeadi"), suiComboBox3->currentText().trimmed());
+    }
+    q.addSql(QStringLiteral(" order by id desc"));
+    q.open();
+}
+
+void Tsiparisform::SipariiYazdr1Click()
+{
+    Dataset &q = dm().siparisdetayquery;
+    if (!q.isOpen() || q.recordCount() == 0)
+        return;
+    const QString id = q.value(QStringLiteral("id")).toString();
+    q.close();
+    q.clearSql();
+    q.addSql(tumSiparislerSatiri());
+    q.addSql(QStringLiteral(" and id= :id"));
+    q.setParam(QStringLiteral("id"), id);
+    q.addSql(QStringLiteral(" order by id desc"));
+    q.open();
+
+    Report &rapor = m_ana.frxReport1();
+    rapor.load(programklasoru() + QStringLiteral("raporlar/siparismakbuzu.fr3"));
+    rapor.show();
+}
+
+void Tsiparisform::SipariiDzenle1Click()
+{
+    AdvSmoothPanel1->setVisible(true);
+    AdvSmoothPanel1->raise();
+
+    Dataset &detay = dm().siparisdetayquery;
+    if (!detay.isOpen() || detay.recordCount() == 0)
+        return;
+    const QString id = detay.value(QStringLiteral("id")).toString();
+
+    // The order dataset also carries the main screen's quick order: while a call is being
+    // handled there (or an unsaved order of its own waits in it), loading this order would drop
+    // that one, and saving here would finish it. The panel's own unsaved edit is replaced.
+    Dataset &siparisler = dm().siparislerquery;
+    if (m_ana.islemde || (siparisler.isEditing() && !m_duzenlemede)) {
+        ui().info(QStringLiteral("Ana ekranda süren bir sipariş işlemi var. Siparişi düzenlemek için önce o "
+                                 "işlemi tamamlayınız."));
+        return;
+    }
+    duzenlemeBitti();
+
+    siparisler.close();
+    siparisler.clearSql();
+    siparisler.addSql(QStringLiteral("select  * from siparisler where id is not null"));
+    siparisler.addSql(QStringLiteral(" and id= :id"));
+    siparisler.setParam(QStringLiteral("id"), id);
+    siparisler.open();
+    if (siparisler.recordCount() == 0) {
+        ui().info(QStringLiteral("Hatalı bir seçim yaptınız"));
+        return;
+    }
+
+    Dataset &subeler = dm().subelerquery;
+    subeler.close();
+    subeler.clearSql();
+    subeler.addSql(QStringLiteral(" select * from subeler where id is not null"));
+    subeler.open();
+    siparisler.edit();
+    m_duzenlemede = true;
+    paneliBagla(&siparisler);
+}
+
+void Tsiparisform::suiDBNavigator1Click()
+{
+    duzenlemeBitti();
+    AdvSmoothPanel1->setVisible(false);
+    tumSiparisler();
+}
+
+void Tsiparisform::duzenlemeBitti()
+{
+    m_duzenlemede = false;
+    paneliBagla(nullptr);
+}
+
+void Tsiparisform::FormClose()
+{
+    // Closing discards the panel's unsaved edit. Dropping it is no finished order: the dataset
+    // is closed rather than cancelled, so no receipt comes up.
+    if (m_duzenlemede) {
+        Dataset &siparisler = dm().siparislerquery;
+        duzenlemeBitti();
+        if (siparisler.isEditing())
+            siparisler.close();
+    }
+    dm().islemquery.close();
+}
+
+void Tsiparisform::done(int result)
+{
+    if (!m_kapandi) {
+        m_kapandi = true;
+        guarded([this] { FormClose(); });
+    }
+    QDialog::done(result);
+}
