@@ -26,7 +26,8 @@ void panelBoya(QLabel *panel, const QColor &renk)
     panel->setAutoFillBackground(true);
 }
 
-// Trims every byte from 0 to 32 (space and control characters) at both ends.
+// Trims every byte from 0 to 32 (space and control characters) at both ends. A frame without
+// a number gives an empty number, never none: the call is stored with an empty telefon.
 QString kirp(const QString &s)
 {
     qsizetype b = 0;
@@ -35,7 +36,7 @@ QString kirp(const QString &s)
         ++b;
     while (e > b && s.at(e - 1).unicode() <= 32)
         --e;
-    return s.mid(b, e - b);
+    return b == e ? QString(QLatin1String("")) : s.mid(b, e - b);
 }
 
 } // namespace
@@ -51,9 +52,6 @@ void Tanaekranform::FormCreate()
     connect(comPort, &SerialLink::rxChar, this, &Tanaekranform::comPortRxChar);
     connect(btnOpen, &QPushButton::clicked, this, [this] { guarded([this] { btnOpenClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, [this] { guarded([this] { btnCloseClick(); }); });
-    panelBoya(pnlCTS, kirmizi);
-    panelBoya(pnlDSR, kirmizi);
-    panelBoya(pnlOn, kirmizi);
 
     cagriBagla();
     siparisBagla();

@@ -1,0 +1,523 @@
+// The road of one call on the real main screen: a ring on the pseudo-terminal, the caller
+// looked up, a new customer saved, the order saved, the receipt rendered to PDF, back to Idle.
+#include "anaekran.h"
+#include "callid_helper.h"
+#include "datamodule.h"
+#include "dbcombobox.h"
+#include "dbgrid.h"
+#include "dblineedit.h"
+#include "dblookupcombobox.h"
+#include "dbmemo.h"
+#include "dbnavigator.h"
+#include "groupbox.h"
+#include "leddisplay.h"
+#include "report.h"
+#include "scriptedui.h"
+#include "testdb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+class TestCallFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void unknownCallerBecomesCustomerAndOrder();
+    void knownCallerByPhone2ReceiptNewestFirst();
+    void secondCallWhileBusyWaits();
+    void islemYapTakesUpTheSelectedCall();
+    void islemYapWithEmptyDisplay();
+    void kayitIptalDropsTheNewCaller();
+    void orderSheetCancelShowsEarlierOrders();
+    void ringKeepsAnUnsavedEditOfTheWorkQuery();
+    void failedOrderSaveKeepsTheSheet();
+    void lostCustomerReturnsToIdle();
+    void missingReceiptTemplateStillResets();
+    void manualEntryKeyFilter_data();
+    void manualEntryKeyFilter();
+    void manualEntry();
+
+private:
+    enum class Faz { Bos, YeniMusteri, Siparis };
+    void fazBekle(Faz faz);
+    // Writes a frame and waits until the call is stored.
+    void zil(const QByteArray &numara, const QByteArray &hat = "1");
+    int cagriSayisi();
+    QVariant deger(const QString &sql);
+    int musteriEkle(const QString &ad, const QString &tel1, const QString &tel2 = QString());
+    void siparisEkle(int musteri, const QString &aciklama);
+    // The text of the last receipt (pdftotext of the PDF rendered at its preview).
+    QString makbuz();
+
+    std::unique_ptr<CallidOrtam> m_ortam;
+    std::unique_ptr<Pty> m_pty;
+    std::unique_ptr<Tanaekranform> f;
+    QString m_pdf;
+    int m_makbuzSayisi = 0;
+};
+
+void TestCallFlow::initTestCase()
+{
+    m_ortam = std::make_unique<CallidOrtam>(QStringLiteral("t_callflow"));
+    m_pdf = m_ortam->klasor() + QStringLiteral("makbuz.pdf");
+    m_ortam->ui().onShowReport = [this](Report &r) {
+        QFile::remove(m_pdf);
+        r.exportPdf(m_pdf);
+        ++m_makbuzSayisi;
+    };
+}
+
+void TestCallFlow::cleanupTestCase()
+{
+    m_ortam.reset();
+}
+
+void TestCallFlow::init()
+{
+    m_pty = std::make_unique<Pty>();
+    f = m_ortam->anaekran(*m_pty);
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    m_makbuzSayisi = 0;
+    DB_EXEC(m_ortam->db(), QStringLiteral("insert into subeler (subeadi) values ('Merkez'), ('Kadıköy')"));
+}
+
+void TestCallFlow::cleanup()
+{
+    f.reset();
+    m_pty.reset();
+}
+
+void TestCallFlow::fazBekle(Faz faz)
+{
+    switch (faz) {
+    case Faz::Bos:
+        QTRY_VERIFY(!f->islemde);
+        QVERIFY(f->RzGroupBox2->isHidden());
+        QVERIFY(f->RzGroupBox3->isHidden());
+        QVERIFY(f->RzGroupBox4->isHidden());
+        QVERIFY(!f->RzGroupBox3->isEditable());
+        QVERIFY(f->RzGroupBox1->isEditable());
+        break;
+    case Faz::YeniMusteri:
+        QTRY_VERIFY(f->islemde);
+        QVERIFY(!f->RzGroupBox2->isHidden());
+        QVERIFY(f->RzGroupBox2->isEditable());
+        QVERIFY(!f->XiButton2->isHidden());
+        QVERIFY(f->RzGroupBox3->isHidden());
+        QVERIFY(f->RzGroupBox4->isHidden());
+        QVERIFY(f->RzGroupBox1->isEditable());
+        break;
+    case Faz::Siparis:
+        QTRY_VERIFY(f->islemde);
+        QVERIFY(!f->RzGroupBox2->isHidden());
+        QVERIFY(!f->RzGroupBox3->isHidden());
+        QVERIFY(!f->RzGroupBox4->isHidden());
+        QVERIFY(f->RzGroupBox3->isEditable());
+        QVERIFY(!f->RzGroupBox1->isEditable());
+        QCOMPARE(dm().siparislerquery.state(), Dataset::State::Insert);
+        break;
+    }
+}
+
+int TestCallFlow::cagriSayisi()
+{
+    return deger(QStringLiteral("select count(*) from cagrilar")).toInt();
+}
+
+QVariant TestCallFlow::deger(const QString &sql)
+{
+    return TestDb::scalar(m_ortam->db(), sql);
+}
+
+void TestCallFlow::zil(const QByteArray &numara, const QByteArray &hat)
+{
+    const int once = cagriSayisi();
+    m_pty->write(cerceve(hat, numara));
+    QTRY_COMPARE(cagriSayisi(), once + 1);
+}
+
+int TestCallFlow::musteriEkle(const QString &ad, const QString &tel1, const QString &tel2)
+{
+    QSqlQuery q(m_ortam->db());
+    q.prepare(QStringLiteral(
+        "insert into musteriler (adisoyadi, telefon1, telefon2, adres1) values (?, ?, ?, 'Moda Cad. 1')"));
+    q.addBindValue(ad);
+    q.addBindValue(tel1.isNull() ? QVariant() : tel1);
+    q.addBindValue(tel2.isNull() ? QVariant() : tel2);
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    return q.lastInsertId().toInt();
+}
+
+void TestCallFlow::siparisEkle(int musteri, const QString &aciklama)
+{
+    QSqlQuery q(m_ortam->db());
+    q.prepare(
+        QStringLiteral("insert into siparisler (musterino, cagrino, tarih, saat, aciklama, durum, tutar) "
+                       "values (?, 0, '2024-3-1', '12:00:00', ?, 'TESLİM EDİLDİ', 10)"));
+    q.addBindValue(musteri);
+    q.addBindValue(aciklama);
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+}
+
+QString TestCallFlow::makbuz()
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), m_pdf, QStringLiteral("-") });
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void TestCallFlow::unknownCallerBecomesCustomerAndOrder()
+{
+    zil("05321234567", "2");
+    fazBekle(Faz::YeniMusteri);
+    const int cagri = deger(QStringLiteral("select max(Id) from cagrilar")).toInt();
+    QCOMPARE(deger(QStringLiteral(
+                       "select concat(musterino,'|',telefon,'|',tarih,'|',saat,'|',islemdurumu,'|',hat) from "
+                       "cagrilar"))
+                 .toString(),
+        QStringLiteral("0|05321234567|2024-03-05|14:22:07|CEVAPSIZ|L2"));
+    QCOMPARE(f->aktifcagri, cagri);
+    QCOMPARE(f->suiDBEdit2->text(), QStringLiteral("05321234567"));
+    QCOMPARE(f->RzLEDDisplay1->text(), QStringLiteral("05321234567"));
+
+    // A missing address: the record stays open.
+    yaz(f->suiDBEdit1, QStringLiteral("Ayşe Yılmaz"));
+    f->XiButton2->click();
+    QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Lütfen Müşteri Bilgilerinizi Kaydediniz"));
+    fazBekle(Faz::YeniMusteri);
+    QCOMPARE(deger(QStringLiteral("select count(*) from musteriler")).toInt(), 0);
+
+    yaz(f->suiDBEdit4, QStringLiteral("Bağdat Cad. 12/3"));
+    f->XiButton2->click();
+    QCOMPARE(m_ortam->ui().last().text,
+        QStringLiteral("Müşteri Başarı ile kaydedildi. Şimdi Sipariş Oluşturabilirsiniz"));
+    fazBekle(Faz::Siparis);
+    const int musteri = deger(
+        QStringLiteral("select Id from musteriler where adisoyadi='Ayşe Yılmaz' and telefon1='05321234567'"))
+                            .toInt();
+    QVERIFY(musteri > 0);
+    QVERIFY(!f->RzGroupBox2->isEditable());
+    QVERIFY(!f->XiButton2->isHidden());
+    QVERIFY(!f->XiButton2->isEnabled());
+    QCOMPARE(
+        deger(QStringLiteral("select concat(islemdurumu,'|',musterino) from cagrilar where Id=%1").arg(cagri))
+            .toString(),
+        QStringLiteral("CEVAPLANDI|%1").arg(musteri));
+
+    // The order sheet.
+    yaz(f->suiDBMemo1, QStringLiteral("2 lahmacun, 1 ayran"));
+    yaz(f->suiDBComboBox1->lineEdit(), QStringLiteral("NAKİT"));
+    const int sube = f->suiDBLookupComboBox1->findText(QStringLiteral("Kadıköy"));
+    QVERIFY(sube >= 0);
+    f->suiDBLookupComboBox1->setCurrentIndex(sube);
+    Q_EMIT f->suiDBLookupComboBox1->activated(sube);
+    yaz(f->suiDBEdit7, QStringLiteral("85.50"));
+    yaz(f->suiDBComboBox2->lineEdit(), QStringLiteral("HAZIRLANIYOR"));
+    yaz(f->suiDBEdit8, QStringLiteral("15:00"));
+    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+
+    QCOMPARE(m_makbuzSayisi, 1);
+    fazBekle(Faz::Bos);
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 0);
+    QCOMPARE(deger(QStringLiteral("select "
+                                  "concat(musterino,'|',cagrino,'|',tarih,'|',saat,'|',odemeturu,'|',sube,'|'"
+                                  ",tutar,'|',durum,'|',teslimsaati,'|',aciklama) from siparisler"))
+                 .toString(),
+        QStringLiteral("%1|%2|2024-03-05|14:22:07|NAKİT|2|85.50|HAZIRLANIYOR|15:00|2 lahmacun, 1 ayran")
+            .arg(musteri)
+            .arg(cagri));
+    const QString metin = makbuz();
+    QVERIFY2(metin.contains(QLatin1String("2 lahmacun, 1 ayran")), qPrintable(metin));
+    QVERIFY2(metin.contains(QStringLiteral("Ayşe Yılmaz")), qPrintable(metin));
+    // The call has left the pending list with the reload of the reset.
+    QCOMPARE(dm().gelencagriquery.recordCount(), 0);
+}
+
+void TestCallFlow::knownCallerByPhone2ReceiptNewestFirst()
+{
+    const int musteri = musteriEkle(
+        QStringLiteral("Mehmet Kaya"), QStringLiteral("02164445566"), QStringLiteral("05447654321"));
+    siparisEkle(musteri, QStringLiteral("ilk siparis pide"));
+    siparisEkle(musteri, QStringLiteral("ikinci siparis kebap"));
+
+    zil("05447654321");
+    fazBekle(Faz::Siparis);
+    QVERIFY(f->XiButton2->isHidden());
+    QVERIFY(!f->RzGroupBox2->isEditable());
+    QCOMPARE(f->suiDBEdit1->text(), QStringLiteral("Mehmet Kaya"));
+    QCOMPARE(deger(QStringLiteral("select concat(musterino,'|',islemdurumu) from cagrilar")).toString(),
+        QStringLiteral("%1|CEVAPLANDI").arg(musteri));
+    // The earlier orders are in the sheet's dataset behind the new one.
+    QCOMPARE(dm().siparislerquery.recordCount(), 3);
+
+    yaz(f->suiDBMemo1, QStringLiteral("yeni siparis lahmacun"));
+    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+    QCOMPARE(m_makbuzSayisi, 1);
+    fazBekle(Faz::Bos);
+
+    const QString metin = makbuz();
+    const qsizetype yeni = metin.indexOf(QLatin1String("yeni siparis lahmacun"));
+    const qsizetype ikinci = metin.indexOf(QLatin1String("ikinci siparis kebap"));
+    const qsizetype ilk = metin.indexOf(QLatin1String("ilk siparis pide"));
+    QVERIFY2(yeni >= 0 && ikinci > yeni && ilk > ikinci, qPrintable(metin));
+}
+
+void TestCallFlow::secondCallWhileBusyWaits()
+{
+    zil("05321234567");
+    fazBekle(Faz::YeniMusteri);
+    const int ilk = f->aktifcagri;
+    yaz(f->suiDBEdit1, QStringLiteral("Ali Veli"));
+
+    const int musteri = musteriEkle(QStringLiteral("Zeynep"), QStringLiteral("05550000000"));
+    zil("05550000000", "3");
+    // Stored and waiting at the top of the pending list; the caller being entered is untouched.
+    QCOMPARE(
+        deger(QStringLiteral(
+                  "select concat(musterino,'|',islemdurumu,'|',hat) from cagrilar order by Id desc limit 1"))
+            .toString(),
+        QStringLiteral("%1|CEVAPSIZ|L3").arg(musteri));
+    QCOMPARE(dm().gelencagriquery.asString(QStringLiteral("telefon")), QStringLiteral("05550000000"));
+    QCOMPARE(f->aktifcagri, ilk);
+    fazBekle(Faz::YeniMusteri);
+    QCOMPARE(f->suiDBEdit1->text(), QStringLiteral("Ali Veli"));
+    QCOMPARE(f->suiDBEdit2->text(), QStringLiteral("05321234567"));
+
+    // Saving attaches everything to the first call.
+    yaz(f->suiDBEdit4, QStringLiteral("Adres"));
+    f->XiButton2->click();
+    fazBekle(Faz::Siparis);
+    QCOMPARE(deger(QStringLiteral("select islemdurumu from cagrilar where Id=%1").arg(ilk)).toString(),
+        QStringLiteral("CEVAPLANDI"));
+    QCOMPARE(deger(QStringLiteral("select islemdurumu from cagrilar where Id<>%1").arg(ilk)).toString(),
+        QStringLiteral("CEVAPSIZ"));
+    QCOMPARE(dm().siparislerquery.value(QStringLiteral("cagrino")).toString(), QString::number(ilk));
+}
+
+void TestCallFlow::islemYapTakesUpTheSelectedCall()
+{
+    // Two calls of today wait from before the start.
+    const int musteri = musteriEkle(QStringLiteral("Fatma"), QStringLiteral("05001112233"));
+    DB_EXEC(m_ortam->db(),
+        QStringLiteral("insert into cagrilar (musterino,telefon,tarih,saat,islemdurumu,hat) values "
+                       "(%1,'05001112233','2024-3-5','10:00:00','CEVAPSIZ','L1'),"
+                       "(0,'05009998877','2024-3-5','11:00:00','CEVAPSIZ','L2')")
+            .arg(musteri));
+    f->gelencagrirefresh();
+    QCOMPARE(f->RzLEDDisplay1->text(), QStringLiteral("05009998877"));
+
+    // The older row selected: its number on the display, then "İŞLEM YAP".
+    f->DBAdvGrid1->setCurrentIndex(f->DBAdvGrid1->model()->index(1, 1));
+    QCOMPARE(f->RzLEDDisplay1->text(), QStringLiteral("05001112233"));
+    f->XiButton1->click();
+    fazBekle(Faz::Siparis);
+    QCOMPARE(cagriSayisi(), 2);
+    QCOMPARE(f->aktifcagri, 1);
+    QCOMPARE(deger(QStringLiteral("select islemdurumu from cagrilar where Id=1")).toString(),
+        QStringLiteral("CEVAPLANDI"));
+
+    // While busy it only looks the number up again.
+    f->XiButton1->click();
+    QCOMPARE(cagriSayisi(), 2);
+    QCOMPARE(f->aktifcagri, 1);
+    fazBekle(Faz::Siparis);
+}
+
+void TestCallFlow::islemYapWithEmptyDisplay()
+{
+    musteriEkle(QStringLiteral("Telefonsuz"), QLatin1String(""));
+    QCOMPARE(f->RzLEDDisplay1->text(), QString());
+    f->XiButton1->click();
+    QCOMPARE(m_ortam->ui().last().kind, QStringLiteral("info"));
+    QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Lütfen telefon numarası giriniz"));
+    QVERIFY(!f->islemde);
+    QVERIFY(f->RzGroupBox2->isHidden());
+    QCOMPARE(cagriSayisi(), 0);
+}
+
+void TestCallFlow::kayitIptalDropsTheNewCaller()
+{
+    zil("05321234567");
+    fazBekle(Faz::YeniMusteri);
+    yaz(f->suiDBEdit1, QStringLiteral("Yarım Kayıt"));
+    f->XiButton5->click();
+    fazBekle(Faz::Bos);
+    QCOMPARE(m_makbuzSayisi, 0);
+    QCOMPARE(deger(QStringLiteral("select concat(islemdurumu,'|',ifnull(musterino,'null')) from cagrilar"))
+                 .toString(),
+        QStringLiteral("İPTAL|null"));
+    QCOMPARE(dm().musteriquery.state(), Dataset::State::Browse);
+
+    // The dropped record is not stored by the next caller's blank record either.
+    zil("05440001122");
+    fazBekle(Faz::YeniMusteri);
+    QCOMPARE(f->suiDBEdit1->text(), QString());
+    QCOMPARE(deger(QStringLiteral("select count(*) from musteriler")).toInt(), 0);
+}
+
+void TestCallFlow::orderSheetCancelShowsEarlierOrders()
+{
+    const int musteri = musteriEkle(QStringLiteral("Hasan"), QStringLiteral("05321112233"));
+    siparisEkle(musteri, QStringLiteral("eski siparis manti"));
+    zil("05321112233");
+    fazBekle(Faz::Siparis);
+    yaz(f->suiDBMemo1, QStringLiteral("vazgecilen siparis"));
+    f->suiDBNavigator1->button(DbNavigator::Action::Cancel)->click();
+
+    QCOMPARE(m_makbuzSayisi, 1);
+    fazBekle(Faz::Bos);
+    QCOMPARE(deger(QStringLiteral("select count(*) from siparisler")).toInt(), 1);
+    QCOMPARE(
+        deger(QStringLiteral("select islemdurumu from cagrilar")).toString(), QStringLiteral("CEVAPLANDI"));
+    const QString metin = makbuz();
+    QVERIFY2(metin.contains(QLatin1String("eski siparis manti")), qPrintable(metin));
+    QVERIFY(!metin.contains(QLatin1String("vazgecilen")));
+}
+
+void TestCallFlow::ringKeepsAnUnsavedEditOfTheWorkQuery()
+{
+    // A record screen has its list in the work query and a customer half edited.
+    musteriEkle(QStringLiteral("Eski Ad"), QStringLiteral("05001230000"));
+    musteriEkle(QStringLiteral("Arayan"), QStringLiteral("05009990000"));
+    Dataset &islem = dm().islemquery;
+    islem.close();
+    islem.clearSql();
+    islem.addSql(QStringLiteral("Select * from musteriler where id is not null"));
+    islem.open();
+    islem.edit();
+    islem.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Yeni Ad"));
+
+    zil("05009990000");
+    fazBekle(Faz::Siparis);
+    QCOMPARE(islem.state(), Dataset::State::Edit);
+    QCOMPARE(islem.recordCount(), 2);
+    QCOMPARE(islem.asString(QStringLiteral("adisoyadi")), QStringLiteral("Yeni Ad"));
+    islem.post();
+    QCOMPARE(
+        deger(QStringLiteral("select adisoyadi from musteriler where telefon1='05001230000'")).toString(),
+        QStringLiteral("Yeni Ad"));
+    islem.close();
+}
+
+void TestCallFlow::failedOrderSaveKeepsTheSheet()
+{
+    musteriEkle(QStringLiteral("Kemal"), QStringLiteral("05321119999"));
+    zil("05321119999");
+    fazBekle(Faz::Siparis);
+    yaz(f->suiDBMemo1, QStringLiteral("iki pide"));
+    yaz(f->suiDBEdit7, QStringLiteral("yirmi"));
+    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+
+    // The server refused the amount: the error box, no receipt, the sheet as typed.
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
+    QCOMPARE(m_makbuzSayisi, 0);
+    fazBekle(Faz::Siparis);
+    QCOMPARE(f->suiDBMemo1->toPlainText(), QStringLiteral("iki pide"));
+    QCOMPARE(deger(QStringLiteral("select count(*) from siparisler")).toInt(), 0);
+
+    f->suiDBEdit7->clear();
+    yaz(f->suiDBEdit7, QStringLiteral("20"));
+    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+    QCOMPARE(m_makbuzSayisi, 1);
+    fazBekle(Faz::Bos);
+    QCOMPARE(deger(QStringLiteral("select concat(aciklama,'|',tutar) from siparisler")).toString(),
+        QStringLiteral("iki pide|20.00"));
+}
+
+void TestCallFlow::lostCustomerReturnsToIdle()
+{
+    // The customer disappears between the lookup and the load (deleted at another desk while
+    // the call is stored).
+    musteriEkle(QStringLiteral("Giden"), QStringLiteral("05321230000"));
+    DB_EXEC(m_ortam->db(),
+        QStringLiteral("create trigger cagri_musteri_sil after insert on cagrilar for each row "
+                       "delete from musteriler where telefon1 = new.telefon"));
+    zil("05321230000");
+    DB_EXEC(m_ortam->db(), QStringLiteral("drop trigger cagri_musteri_sil"));
+    fazBekle(Faz::Bos);
+    QCOMPARE(m_ortam->ui().shown.size(), 0);
+    QCOMPARE(
+        deger(QStringLiteral("select islemdurumu from cagrilar")).toString(), QStringLiteral("CEVAPSIZ"));
+    QCOMPARE(dm().gelencagriquery.recordCount(), 1);
+
+    // The next call is taken up as usual.
+    zil("05440000000");
+    fazBekle(Faz::YeniMusteri);
+}
+
+void TestCallFlow::missingReceiptTemplateStillResets()
+{
+    QVERIFY(QFile::rename(m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.fr3"),
+        m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.yedek")));
+    musteriEkle(QStringLiteral("Kemal"), QStringLiteral("05321119999"));
+    zil("05321119999");
+    fazBekle(Faz::Siparis);
+    yaz(f->suiDBMemo1, QStringLiteral("bir corba"));
+    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+    QVERIFY(QFile::rename(m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.yedek"),
+        m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.fr3")));
+
+    fazBekle(Faz::Bos);
+    QCOMPARE(m_makbuzSayisi, 0);
+    QCOMPARE(m_ortam->ui().shown.size(), 0);
+    QCOMPARE(
+        deger(QStringLiteral("select aciklama from siparisler")).toString(), QStringLiteral("bir corba"));
+}
+
+void TestCallFlow::manualEntryKeyFilter_data()
+{
+    QTest::addColumn<QString>("yazilan");
+    QTest::addColumn<QString>("kalan");
+    QTest::newRow("digits and full stop") << QStringLiteral("0532.123") << QStringLiteral("0532.123");
+    QTest::newRow("letters and signs swallowed") << QStringLiteral("05a3-2 x+1") << QStringLiteral("05321");
+    QTest::newRow("at most eleven") << QStringLiteral("053212345678") << QStringLiteral("05321234567");
+}
+
+void TestCallFlow::manualEntryKeyFilter()
+{
+    QFETCH(QString, yazilan);
+    QFETCH(QString, kalan);
+    yaz(f->suiEdit1, yazilan);
+    QCOMPARE(f->suiEdit1->text(), kalan);
+    QTest::keyClick(f->suiEdit1, Qt::Key_Backspace);
+    QCOMPARE(f->suiEdit1->text(), kalan.chopped(1));
+}
+
+void TestCallFlow::manualEntry()
+{
+    f->XiButton3->click();
+    QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Lütfen telefon numarası giriniz"));
+    QCOMPARE(cagriSayisi(), 0);
+
+    // A manual call takes the line of the last frame.
+    zil("05000000001", "3");
+    f->XiButton5->click();
+    fazBekle(Faz::Bos);
+    yaz(f->suiEdit1, QStringLiteral("0532.12"));
+    f->XiButton3->click();
+    fazBekle(Faz::YeniMusteri);
+    f->XiButton3->click();
+    QCOMPARE(deger(QStringLiteral("select group_concat(concat(telefon,'|',hat,'|',islemdurumu) order by Id) "
+                                  "from cagrilar where Id>1"))
+                 .toString(),
+        QStringLiteral("0532.12|L3|CEVAPSIZ,0532.12|L3|CEVAPSIZ"));
+    QCOMPARE(f->aktifcagri, 2);
+    QCOMPARE(f->suiEdit1->text(), QStringLiteral("0532.12"));
+}
+
+QTEST_MAIN(TestCallFlow)
+#include "tst_callflow.moc"

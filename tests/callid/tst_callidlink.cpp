@@ -1,0 +1,282 @@
+// The caller-ID link on the real main screen: frames written into a pseudo-terminal that the
+// screen has opened as its port become rows of cagrilar.
+#include "anaekran.h"
+#include "callid_helper.h"
+#include "datamodule.h"
+#include "leddisplay.h"
+#include "scriptedui.h"
+#include "testdb.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTest>
+
+using Satirlar = QList<QPair<QString, QString>>; // (hat, telefon) in the order stored
+
+class TestCallidLink : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void frames_data();
+    void frames();
+    void droppedFrameIsShownInTheLog();
+    void portStatesAndTexts();
+    void unfinishedFrameSurvivesOffAndOn();
+    void missingDeviceSaysSo();
+    void burstOfAThousandFrames();
+
+private:
+    // Writes a frame that ends the case and waits until it is stored: everything written
+    // before it has then been processed.
+    void bitir(Pty &pty);
+    Satirlar satirlar(); // without the closing frame
+
+    std::unique_ptr<CallidOrtam> m_ortam;
+};
+
+static const QByteArray Son = "99999";
+
+void TestCallidLink::initTestCase()
+{
+    m_ortam = std::make_unique<CallidOrtam>(QStringLiteral("t_callidlink"));
+}
+
+void TestCallidLink::cleanupTestCase()
+{
+    m_ortam.reset();
+}
+
+void TestCallidLink::bitir(Pty &pty)
+{
+    pty.write(cerceve("4", Son));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        TestDb::scalar(m_ortam->db(), QStringLiteral("select count(*) from cagrilar where telefon='99999'"))
+                .toInt()
+            == 1,
+        20000);
+}
+
+Satirlar TestCallidLink::satirlar()
+{
+    Satirlar r;
+    QSqlQuery q(m_ortam->db());
+    q.exec(QStringLiteral("select hat, ifnull(telefon, '<null>') from cagrilar where ifnull(telefon, '') <> "
+                          "'99999' order by Id"));
+    while (q.next())
+        r << qMakePair(q.value(0).toString(), q.value(1).toString());
+    return r;
+}
+
+void TestCallidLink::frames_data()
+{
+    QTest::addColumn<QList<QByteArray>>("yazimlar"); // one write each
+    QTest::addColumn<Satirlar>("beklenen");
+    QTest::addColumn<QString>("ekran"); // number display after the first frame; null: not checked
+
+    const QByteArray onbir = "05.03 14:22"; // the eleven characters between line and number
+    using P = QPair<QString, QString>;
+    const auto s = [](const char *h, const char *t) { return P(QLatin1String(h), QLatin1String(t)); };
+
+    QTest::newRow("three pieces") << QList<QByteArray> { "L1", onbir + "05321", "234567\r" }
+                                  << Satirlar { s("L1", "05321234567") } << QStringLiteral("05321234567");
+    QTest::newRow("L2, eleven digits")
+        << QList<QByteArray> { cerceve("2", "05321234567") } << Satirlar { s("L2", "05321234567") }
+        << QStringLiteral("05321234567");
+    QTest::newRow("L5 stored") << QList<QByteArray> { cerceve("5", "05551112233") }
+                               << Satirlar { s("L5", "05551112233") } << QString();
+    QTest::newRow("LX stored") << QList<QByteArray> { cerceve("X", "05551112233") }
+                               << Satirlar { s("LX", "05551112233") } << QString();
+    QTest::newRow("starts with X") << QList<QByteArray> { "X1" + onbir + "05321234567\r" } << Satirlar {}
+                                   << QString();
+    QTest::newRow("left-over line feed")
+        << QList<QByteArray> { "\n", cerceve("1", "05321234567") } << Satirlar {} << QString();
+    QTest::newRow("CR LF") << QList<QByteArray> { cerceve("1", "05321234567") + "\n" }
+                           << Satirlar { s("L1", "05321234567") } << QStringLiteral("05321234567");
+    QTest::newRow("CR LF twice in one write")
+        << QList<QByteArray> { cerceve("1", "05321234567") + "\n" + cerceve("2", "05447654321") + "\n" }
+        << Satirlar { s("L1", "05321234567"), s("L2", "05447654321") } << QString();
+    QTest::newRow("spaces and tabs around the number")
+        << QList<QByteArray> { "L3" + onbir + "  \t0212 444 55 66 \t\r" }
+        << Satirlar { s("L3", "0212 444 55 66") } << QStringLiteral("0212 444 55 66");
+    QTest::newRow("thirteen characters")
+        << QList<QByteArray> { "L1" + onbir + "\r" } << Satirlar { s("L1", "") } << QString();
+    QTest::newRow("fewer than thirteen")
+        << QList<QByteArray> { "L2\r" } << Satirlar { s("L2", "") } << QString();
+    QTest::newRow("two frames in one write")
+        << QList<QByteArray> { cerceve("1", "05321234567") + cerceve("2", "05447654321") }
+        << Satirlar { s("L1", "05321234567"), s("L2", "05447654321") } << QString();
+    QTest::newRow("three frames in one write")
+        << QList<QByteArray> { cerceve("3", "111") + cerceve("1", "222") + cerceve("2", "333") }
+        << Satirlar { s("L3", "111"), s("L1", "222"), s("L2", "333") } << QString();
+    QTest::newRow("a frame and the start of the next")
+        << QList<QByteArray> { cerceve("1", "222") + "L2" + onbir, "333\r" }
+        << Satirlar { s("L1", "222"), s("L2", "333") } << QString();
+}
+
+void TestCallidLink::frames()
+{
+    QFETCH(QList<QByteArray>, yazimlar);
+    QFETCH(Satirlar, beklenen);
+    QFETCH(QString, ekran);
+
+    Pty pty;
+    auto f = m_ortam->anaekran(pty);
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    for (const QByteArray &y : yazimlar) {
+        pty.write(y);
+        QTest::qWait(30); // separate reads
+    }
+    if (!ekran.isNull()) {
+        QTRY_COMPARE(f->RzLEDDisplay1->text(), ekran);
+        QCOMPARE(f->memLog->toPlainText().trimmed(), QString::fromLatin1(yazimlar.join()).trimmed());
+    }
+    bitir(pty);
+    QCOMPARE(satirlar(), beklenen);
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 0);
+    QVERIFY(f->gelenveri.pending().isEmpty());
+}
+
+void TestCallidLink::droppedFrameIsShownInTheLog()
+{
+    Pty pty;
+    auto f = m_ortam->anaekran(pty);
+    pty.write("X1"
+              "05.03 14:22"
+              "05321234567\r");
+    QTRY_VERIFY(f->memLog->toPlainText().startsWith(QLatin1String("X105.03 14:2205321234567")));
+    QCOMPARE(f->sonhat, QString());
+    QCOMPARE(TestDb::scalar(m_ortam->db(), QStringLiteral("select count(*) from cagrilar")).toInt(), 0);
+}
+
+void TestCallidLink::portStatesAndTexts()
+{
+    Pty pty;
+    auto f = m_ortam->anaekran(pty);
+    const QString ad = pty.path();
+    const auto renk = [](QLabel *p) { return p->palette().color(QPalette::Window); };
+
+    QCOMPARE(f->cmbPort->currentText(), ad);
+    QCOMPARE(f->Label8->text(), ad + QStringLiteral(" ile bağlantı kuruldu"));
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    QCOMPARE(renk(f->pnlOn), QColor(0, 255, 0));
+    QVERIFY(!f->btnOpen->isEnabled());
+    QVERIFY(f->btnClose->isEnabled());
+
+    // A pseudo-terminal has no modem lines: after data, CTS and DSR read off.
+    pty.write(cerceve("1", "05321234567"));
+    QTRY_COMPARE(f->sonhat, QStringLiteral("L1"));
+    QCOMPARE(renk(f->pnlCTS), QColor(255, 0, 0));
+    QCOMPARE(renk(f->pnlDSR), QColor(255, 0, 0));
+
+    // "On" again while open: the status line says it failed, the port stays open.
+    f->btnOpen->setEnabled(true);
+    f->btnOpen->click();
+    QCOMPARE(f->Label8->text(), ad + QStringLiteral(" ile bağlantı kurulamadı"));
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+
+    f->btnClose->click();
+    QCOMPARE(f->Label8->text(), ad + QStringLiteral(" ile bağlantı kesildi"));
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("OFF"));
+    QCOMPARE(renk(f->pnlOn), QColor(255, 0, 0));
+    QVERIFY(f->btnOpen->isEnabled());
+    QVERIFY(!f->btnClose->isEnabled());
+
+    // "Off" when already closed: the text again, no panel changes.
+    QPalette onceki = f->pnlOn->palette();
+    f->btnClose->setEnabled(true);
+    f->btnClose->click();
+    QCOMPARE(f->Label8->text(), ad + QStringLiteral(" ile bağlantı kesildi"));
+    QCOMPARE(f->pnlOn->palette(), onceki);
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("OFF"));
+
+    // Closing the main screen closes the port: the box may be opened by another program.
+    f->btnOpen->click();
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    f->close();
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("OFF"));
+    QVERIFY(f->btnOpen->isEnabled());
+}
+
+void TestCallidLink::unfinishedFrameSurvivesOffAndOn()
+{
+    Pty pty;
+    auto f = m_ortam->anaekran(pty);
+    pty.write("L2"
+              "05.03 14:22"
+              "0532");
+    QTRY_COMPARE(f->gelenveri.pending(),
+        QByteArray("L2"
+                   "05.03 14:22"
+                   "0532"));
+    f->btnClose->click();
+    f->btnOpen->click();
+    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    pty.write("1234567\r");
+    bitir(pty);
+    QCOMPARE(satirlar(), (Satirlar { qMakePair(QStringLiteral("L2"), QStringLiteral("05321234567")) }));
+}
+
+void TestCallidLink::missingDeviceSaysSo()
+{
+    m_ortam->ayarYaz(QString());
+    m_ortam->sifirla();
+    Tanaekranform f;
+    f.show();
+    QCOMPARE(f.cmbPort->currentText(), QString());
+    QCOMPARE(f.Label8->text(), QStringLiteral(" ile bağlantı kurulamadı"));
+    QCOMPARE(f.pnlOn->text(), QStringLiteral("OFF"));
+
+    f.cmbPort->setCurrentText(QStringLiteral("/dev/tavlora-yok"));
+    f.btnOpen->click();
+    QCOMPARE(f.Label8->text(), QStringLiteral("/dev/tavlora-yok ile bağlantı kurulamadı"));
+    QCOMPARE(m_ortam->ui().shown.size(), 0);
+}
+
+void TestCallidLink::burstOfAThousandFrames()
+{
+    Pty pty;
+    auto f = m_ortam->anaekran(pty);
+
+    // A thousand frames, CR or CR LF, cut at random places into writes of 1 to 300 bytes, so
+    // that frames arrive split and merged.
+    QByteArray akis;
+    QStringList numaralar;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray numara = "05" + QByteArray::number(300000000 + i * 7919);
+        numaralar << QString::fromLatin1(numara);
+        akis += cerceve(QByteArray::number(1 + i % 4), numara);
+        if (i % 3 == 0)
+            akis += '\n';
+    }
+    QRandomGenerator rng(20240305);
+    for (qsizetype at = 0; at < akis.size();) {
+        const qsizetype n = qMin<qsizetype>(1 + rng.bounded(300), akis.size() - at);
+        pty.write(akis.mid(at, n));
+        at += n;
+    }
+    bitir(pty);
+
+    QStringList kayitli;
+    for (const auto &s : satirlar())
+        kayitli << s.second;
+    QCOMPARE(kayitli.size(), 1000);
+    QCOMPARE(kayitli, numaralar);
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 0);
+    // The first call is taken up; the rest wait, unanswered.
+    QCOMPARE(TestDb::scalar(
+                 m_ortam->db(), QStringLiteral("select count(*) from cagrilar where islemdurumu='CEVAPSIZ'"))
+                 .toInt(),
+        1001);
+    QVERIFY(f->islemde);
+}
+
+QTEST_MAIN(TestCallidLink)
+#include "tst_callidlink.moc"
