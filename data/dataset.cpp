@@ -726,6 +726,9 @@ void Dataset::cancel()
     m_buffer.clear();
     m_modified.clear();
     m_editRow = -1;
+    // Browsing before the row goes: a grid that moves its current row on the removal must not
+    // post the dropped row.
+    setState(State::Browse);
     if (inserting) {
         m_rows.remove(row);
         Q_EMIT rowRemoved(row);
@@ -733,7 +736,6 @@ void Dataset::cancel()
         m_current = count == 0 ? -1 : qMin(row, count - 1);
         m_eof = count == 0;
     }
-    setState(State::Browse);
     if (!inserting)
         Q_EMIT rowChanged(row);
     Q_EMIT currentChanged(m_current);
