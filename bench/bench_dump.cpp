@@ -1,0 +1,129 @@
+// Backup and restore against the standard tools, alternating in one run: our backup against
+// mariadb-dump --single-transaction, our restore of our file against the mariadb client
+// restoring mariadb-dump's file. Prints the medians and the ratios (ours / theirs).
+#include "bench.h"
+#include "dump.h"
+#include "errors.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+const QString RestoreDb = QStringLiteral("tavlora_bench_restore");
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+void runTool(const QString &program, const QStringList &args, const QString &in, const QString &out)
+{
+    QProcess p;
+    if (!in.isEmpty())
+        p.setStandardInputFile(in);
+    if (!out.isEmpty())
+        p.setStandardOutputFile(out);
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw AppError(
+            program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError()));
+}
+
+QStringList tcpArgs(const BenchContext &ctx)
+{
+    const auto s = ctx.settings();
+    return { QStringLiteral("--no-defaults"), QStringLiteral("--host=") + s.host,
+        QStringLiteral("--port=%1").arg(s.port), QStringLiteral("--user=") + s.user,
+        QStringLiteral("--password=") + s.password };
+}
+
+void admin(const BenchContext &ctx, const QString &sql)
+{
+    runTool(QStringLiteral("mariadb"),
+        { QStringLiteral("--no-defaults"),
+            QStringLiteral("--socket=") + ctx.serverDir() + QStringLiteral("/sock"), QStringLiteral("-uroot"),
+            QStringLiteral("-e"), sql },
+        QString(), QString());
+}
+
+void freshRestoreDb(const BenchContext &ctx)
+{
+    const QString user = ctx.settings().user;
+    admin(ctx,
+        QStringLiteral("drop database if exists %1; create database %1 character set utf8mb4 collate "
+                       "utf8mb4_turkish_ci; grant all on %1.* to '%2'@'127.0.0.1'; grant all on %1.* to "
+                       "'%2'@'localhost';")
+            .arg(RestoreDb, user));
+}
+
+double timed(const std::function<void()> &fn)
+{
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void benchDump(BenchContext &ctx)
+{
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("ours.sql"));
+    const QString theirs = dir.filePath(QStringLiteral("theirs.sql"));
+    auto restoreSettings = ctx.settings();
+    restoreSettings.database = RestoreDb;
+    const int rounds = 3;
+
+    QList<double> backupOurs, backupTheirs, restoreOurs, restoreTheirs;
+    for (int i = 0; i <= rounds; ++i) { // round 0 warms the server's caches
+        const double a = timed([&] { MyDump(ctx.settings()).backupToFile(ours); });
+        const double b = timed([&] {
+            runTool(QStringLiteral("mariadb-dump"),
+                tcpArgs(ctx)
+                    + QStringList { QStringLiteral("--single-transaction"), ctx.settings().database },
+                QString(), theirs);
+        });
+        freshRestoreDb(ctx);
+        const double c = timed([&] { MyDump(restoreSettings).restoreFromFile(ours); });
+        freshRestoreDb(ctx);
+        const double d = timed([&] {
+            // --force: the file's views carry DEFINER clauses that the application
+            // account may not set; the data is what is timed.
+            runTool(QStringLiteral("mariadb"),
+                tcpArgs(ctx) + QStringList { QStringLiteral("--force"), RestoreDb }, theirs, QString());
+        });
+        if (i == 0)
+            continue;
+        backupOurs << a;
+        backupTheirs << b;
+        restoreOurs << c;
+        restoreTheirs << d;
+    }
+    admin(ctx, QStringLiteral("drop database if exists ") + RestoreDb);
+
+    const auto ms = [](double v) { return QStringLiteral("%1 ms").arg(v, 0, 'f', 0); };
+    ctx.report(QStringLiteral("dump.backup.ours (median of %1)").arg(rounds), ms(median(backupOurs)));
+    ctx.report(
+        QStringLiteral("dump.backup.mariadb-dump (median of %1)").arg(rounds), ms(median(backupTheirs)));
+    ctx.report(QStringLiteral("dump.backup.ratio"),
+        QString::number(median(backupOurs) / median(backupTheirs), 'f', 2));
+    ctx.report(QStringLiteral("dump.restore.ours (median of %1)").arg(rounds), ms(median(restoreOurs)));
+    ctx.report(QStringLiteral("dump.restore.mariadb (median of %1)").arg(rounds), ms(median(restoreTheirs)));
+    ctx.report(QStringLiteral("dump.restore.ratio"),
+        QString::number(median(restoreOurs) / median(restoreTheirs), 'f', 2));
+    ctx.report(QStringLiteral("dump.file.size ours / mariadb-dump"),
+        QStringLiteral("%1 MB / %2 MB")
+            .arg(QFileInfo(ours).size() / (1024 * 1024))
+            .arg(QFileInfo(theirs).size() / (1024 * 1024)));
+}
+
+} // namespace
+
+TAVLORA_BENCH("dump", benchDump);
