@@ -25,7 +25,7 @@ void benchScreensB(BenchContext &ctx)
 
     // Created, shown (its start reads the newest page of orders and the branches) and painted,
     // as the toolbar button does; then closed.
-    ctx.measure(QStringLiteral("orders screen: open until first rows painted"), 20, [&] {
+    const auto ac = [&] {
         Tsiparisform f(ana);
         f.show();
         QCoreApplication::processEvents();
@@ -33,7 +33,12 @@ void benchScreensB(BenchContext &ctx)
         if (f.DBAdvGrid3->model()->rowCount() == 0)
             throw AppError(QStringLiteral("orders screen opened without rows"));
         f.close();
-    });
+    };
+    ctx.measure(QStringLiteral("orders screen: open until first rows painted"), 20, ac);
+    // The share of the main screen: it recounts today's and all calls (counters 1 and 2) on
+    // every change of the order list.
+    QObject::disconnect(&ctx.dm().siparisdetayquery, nullptr, &ana, nullptr);
+    ctx.measure(QStringLiteral("orders screen: open, without main screen counters"), 20, ac);
 
     Tsiparisform f(ana);
     f.show();
