@@ -2,13 +2,29 @@
 // own entry here; until then the item stays visible and does nothing.
 #include "anaekran.h"
 
-void Tanaekranform::AdvGlowButton1Click() {}
+#include "gelencagri.h"
+#include "musteriler.h"
+#include "subeler.h"
+
+void Tanaekranform::AdvGlowButton1Click()
+{
+    Tmusteriform f(this);
+    f.exec();
+}
 
 void Tanaekranform::AdvGlowButton2Click() {}
 
-void Tanaekranform::AdvGlowButton3Click() {}
+void Tanaekranform::AdvGlowButton3Click()
+{
+    Tgelencagriform f(this);
+    f.exec();
+}
 
-void Tanaekranform::AdvGlowButton4Click() {}
+void Tanaekranform::AdvGlowButton4Click()
+{
+    Tsubeform f(this);
+    f.exec();
+}
 
 void Tanaekranform::Kullanclemleri1Click() {}
 

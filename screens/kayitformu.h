@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QKeySequence>
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+
+// The common frame of the record screens (customers, orders, calls, branches): a Turkish
+// caption with only a close box, the form's own size, key preview so that Esc closes the screen
+// from any control, FormShow when it is shown and FormClose when it closes. A record screen is
+// created for one modal showing and destroyed after it.
+class KayitFormu : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Konum { Ortada, Tasarimda }; // centred on the desktop, or where the design puts it
+
+    KayitFormu(const char *sinifAdi, const QString &baslik, const QSize &boyut, Konum konum,
+        QWidget *parent = nullptr);
+    ~KayitFormu() override;
+
+    // Key preview: Esc (character 27) closes the screen, whichever control has the focus.
+    // Returns true when the key was taken.
+    bool FormKeyPress(QKeyEvent *event);
+
+    void done(int result) override;
+
+protected:
+    // An item of a list's popup menu, named as in the design, with its shortcut.
+    static QAction *menuOgesi(
+        QMenu *menu, const char *ad, const QString &baslik, const QKeySequence &kisayol);
+
+    // Runs once per showing, before the screen takes input.
+    virtual void FormShow() { }
+    // Runs once when the screen closes, however it is closed.
+    virtual void FormClose() { }
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Konum m_konum;
+    bool m_gosterildi = false;
+    bool m_kapandi = false;
+};
