@@ -76,7 +76,15 @@ QStringList Report::datasetNames() const
 
 QStringList Report::referencedDatasets() const
 {
-    QStringList names = m_tpl.datasetNames();
+    // Only what the bands and texts use: the template's list of datasets names all four, and
+    // opening a closed one that nothing prints would read a whole table for nothing.
+    QStringList names;
+    for (const auto &p : m_tpl.pages()) {
+        for (const auto &b : p.bands) {
+            if (!b.dataset.isEmpty() && !names.contains(b.dataset, Qt::CaseInsensitive))
+                names.append(b.dataset);
+        }
+    }
     static const QRegularExpression re(QStringLiteral("([A-Za-z_]\\w*)\\.\""));
     for (const auto &p : m_tpl.pages()) {
         QVector<ReportItem> items = p.looseItems;

@@ -291,24 +291,25 @@ void ReportLayout::emitBand(
         PreparedItem item;
         double delta = 0; // growth of a stretched memo
     };
+    const QVector<Compiled> &items = compiled(band);
     QVector<Placed> placed;
-    placed.reserve(band->items.size());
-    for (const ReportItem &i : band->items) {
+    placed.reserve(items.size());
+    for (const Compiled &c : items) {
         Placed p;
-        p.item.kind = i.kind();
-        p.item.rect = i.geometry();
-        p.item.look = i.look();
-        if (i.kind() == ReportItem::Kind::Memo) {
-            p.item.text = m_expr.expand(i.text());
-            if (p.item.look.stripHtml)
+        p.item.kind = c.kind;
+        p.item.rect = c.rect;
+        p.item.look = c.look;
+        if (c.kind == ReportItem::Kind::Memo) {
+            p.item.text = m_expr.expand(c.text);
+            if (c.look.stripHtml)
                 p.item.text.remove(QRegularExpression(QStringLiteral("<[^<>]*>")));
-            if (i.stretches() && !p.item.text.isEmpty()) {
+            if (c.stretches && !p.item.text.isEmpty()) {
                 const QRectF r = p.item.rect;
-                const double w = qMax(1.0, r.width() - 2 * p.item.look.gapX);
-                const int flags = int(p.item.look.align) | (p.item.look.wordWrap ? Qt::TextWordWrap : 0);
-                const QFontMetricsF fm(p.item.look.font);
-                const double need = fm.boundingRect(QRectF(0, 0, w, 1e6), flags, p.item.text).height()
-                    + 2 * p.item.look.gapY;
+                const double w = qMax(1.0, r.width() - 2 * c.look.gapX);
+                const int flags = int(c.look.align) | (c.look.wordWrap ? Qt::TextWordWrap : 0);
+                const QFontMetricsF fm(c.look.font);
+                const double need
+                    = fm.boundingRect(QRectF(0, 0, w, 1e6), flags, p.item.text).height() + 2 * c.look.gapY;
                 if (need > r.height())
                     p.delta = need - r.height();
             }
@@ -340,6 +341,18 @@ void ReportLayout::emitBand(
     *height = bandHeight;
 }
 
+const QVector<ReportLayout::Compiled> &ReportLayout::compiled(const ReportBand *band)
+{
+    auto it = m_compiled.find(band);
+    if (it != m_compiled.end())
+        return it.value();
+    QVector<Compiled> out;
+    out.reserve(band->items.size());
+    for (const ReportItem &i : band->items)
+        out.append(Compiled { i.kind(), i.geometry(), i.text(), i.look(), i.stretches() });
+    return m_compiled.insert(band, out).value();
+}
+
 void ReportLayout::printBand(PageRun &run, const ReportBand *band, bool allowBreak)
 {
     m_expr.page = int(m_pages.size()) + 1;
@@ -354,9 +367,13 @@ void ReportLayout::printBand(PageRun &run, const ReportBand *band, bool allowBre
     }
     run.current.items += items;
     run.y += h;
-    if (!band->child.isEmpty()) {
+    // A child band prints right after its parent (a chain of them at most a few deep).
+    if (!band->child.isEmpty() && m_childDepth < 16) {
         const ReportBand *child = bandByName(*run.page, band->child);
-        if (child && child != band && child->type == ReportBand::Type::Child)
+        if (child && child != band && child->type == ReportBand::Type::Child) {
+            ++m_childDepth;
             printBand(run, child, allowBreak);
+            --m_childDepth;
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "reportitem.h"
 #include "reporttemplate.h"
 
+#include <QHash>
 #include <QLineF>
 #include <QRectF>
 #include <QSizeF>
@@ -51,6 +52,18 @@ private:
     QString groupKey(const ReportBand *group) const;
     const ReportBand *bandByName(const ReportPageModel &page, const QString &name) const;
 
+    // An object as the layout needs it, read from the template once per run.
+    struct Compiled {
+        ReportItem::Kind kind;
+        QRectF rect;
+        QString text;
+        ItemLook look;
+        bool stretches = false;
+    };
+    const QVector<Compiled> &compiled(const ReportBand *band);
+
+    QHash<const ReportBand *, QVector<Compiled>> m_compiled;
+    int m_childDepth = 0;
     const ReportTemplate &m_tpl;
     DatasetLookup m_datasets;
     ReportExpression m_expr;

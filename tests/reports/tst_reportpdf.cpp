@@ -194,6 +194,10 @@ void TestReportPdf::customerListFollowsTheReferenceLayout()
     loadShipped(report, QStringLiteral("musteriler.fr3"));
     const QString text = render(report, QStringLiteral("musteriler"));
     QVERIFY(m_dm->musteriquery.isOpen()); // opened, and left open
+    // Datasets that the template lists but nothing prints are not read.
+    QVERIFY(!m_dm->siparisdetayquery.isOpen());
+    QVERIFY(!m_dm->gelencagridetayquery.isOpen());
+    QVERIFY(!m_dm->usertable.isOpen());
     QVERIFY(text.contains(QStringLiteral("Tavlora Müşteri Listesi")));
     const QStringList labels = { QStringLiteral("Id"), QStringLiteral("Adı Soyadı"),
         QStringLiteral("Telefon 1"), QStringLiteral("Telefon 2"), QStringLiteral("Adres 1"),
