@@ -4,6 +4,7 @@
 
 #include "gelencagri.h"
 #include "musteriler.h"
+#include "siparisler.h"
 #include "subeler.h"
 
 void Tanaekranform::AdvGlowButton1Click()
@@ -12,7 +13,11 @@ void Tanaekranform::AdvGlowButton1Click()
     f.exec();
 }
 
-void Tanaekranform::AdvGlowButton2Click() {}
+void Tanaekranform::AdvGlowButton2Click()
+{
+    Tsiparisform f(*this, this);
+    f.exec();
+}
 
 void Tanaekranform::AdvGlowButton3Click()
 {
