@@ -1,11 +1,12 @@
-// The main screen: its start sequence (FormShow, first step to last) and one data change of its
-// data sources (counters 1 and 2 and the number display).
+// The main screen: its start sequence (FormShow, first step to last), one full data change of
+// its data sources (counters 1 and 2 and the number display) and a record move in the pending calls.
 #include "bench.h"
 
 #ifdef HAVE_TAVLORA_SCREENS
 
 #include "anaekran.h"
 #include "clock.h"
+#include "dataset.h"
 #include "textutil.h"
 
 #include <QFile>
@@ -40,6 +41,16 @@ void benchAnaekran(BenchContext &ctx)
             20, [&] { ana.FormShow(); });
         ctx.measure(QStringLiteral("main screen: one DataSource1DataChange (2 counters and the display)"),
             200, [&] { ana.DataSource1DataChange(); });
+        // A record move in the pending calls: the data change shows the selected call and
+        // counts nothing (the counts change only with a new result).
+        Dataset &g = ctx.dm().gelencagriquery;
+        int satir = 0;
+        ctx.measure(
+            QStringLiteral("main screen: a record move in the pending calls (%1 rows)").arg(g.recordCount()),
+            200, [&] {
+                satir = g.recordCount() > 1 ? 1 - satir : 0;
+                g.setRecNo(satir);
+            });
     }
     setProgramKlasoru(QString());
 }
