@@ -85,6 +85,8 @@ void seedHostile(QSqlDatabase db)
     TestDb::exec(db,
         QStringLiteral("insert into anahtarsiz values ('a', 12345678901234567890.0123456789),"
                        " ('a', 12345678901234567890.0123456789), (NULL, NULL), ('', 0)"));
+    TestDb::exec(db, QStringLiteral("create sequence sira start with 100 increment by 5"));
+    TestDb::exec(db, QStringLiteral("do nextval(sira)"));
     // Sorts before the view it reads, so the view order of the file matters.
     TestDb::exec(db,
         QStringLiteral("create definer=current_user sql security definer view ozet as"

@@ -13,7 +13,7 @@ namespace DumpTest
 // Every hostile value the backup must carry: quotes, backslashes, CR/LF, tab, NUL, every
 // Turkish letter, an emoji, NULL against '', exact decimals, zero and extreme dates, long
 // texts, binary data, bits, a latin5 column, a generated column, a table without a key, a
-// view that uses a later view. Works on a database made by TestDb::recreate.
+// sequence, a view that uses a later view. Works on a database made by TestDb::recreate.
 void seedHostile(QSqlDatabase db);
 
 // Per base table its CHECKSUM TABLE value, per view an MD5 over its rows.

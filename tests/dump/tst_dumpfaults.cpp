@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <csignal>
 #include <sys/resource.h>
 
@@ -38,8 +37,9 @@ void TestDumpFaults::initTestCase()
     QVERIFY(m_dir.isValid());
     TestDb::recreate(m_db);
     QSqlDatabase db = TestDb::open(m_db, QStringLiteral("faults"));
-    DB_EXEC(db, QStringLiteral("insert into cagrilar (telefon, islemdurumu) select concat('0532', seq), 'CEVAPSIZ'"
-                               " from seq_1_to_20000"));
+    DB_EXEC(db,
+        QStringLiteral("insert into cagrilar (telefon, islemdurumu) select concat('0532', seq), 'CEVAPSIZ'"
+                       " from seq_1_to_20000"));
 }
 
 void TestDumpFaults::backupFolderFaults_data()
@@ -65,7 +65,7 @@ void TestDumpFaults::diskFull()
     // A file-size limit makes every write past 64 KiB fail as a full disk does.
     const QString file = m_dir.filePath(QStringLiteral("dolu.sql"));
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
+    rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
     small.rlim_cur = 64 * 1024;
@@ -80,7 +80,8 @@ void TestDumpFaults::diskFull()
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(failed);
     QVERIFY(!QFile::exists(file));
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("dolu")), QStringList());
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("dolu")),
+        QStringList());
 }
 
 void TestDumpFaults::unreachableServer()
@@ -111,8 +112,9 @@ void TestDumpFaults::restoreStopsAtRefusedStatement()
         QVERIFY2(e.message().contains(QLatin1String("yok_boyle_tablo")), qPrintable(e.message()));
         QVERIFY2(e.message().contains(QLatin1String("line 3")), qPrintable(e.message()));
     }
-    QCOMPARE(TestDb::scalar(db, QStringLiteral("select group_concat(subeadi order by Id) from subeler")).toString(),
-             QStringLiteral("bir,iki"));
+    QCOMPARE(TestDb::scalar(db, QStringLiteral("select group_concat(subeadi order by Id) from subeler"))
+                 .toString(),
+        QStringLiteral("bir,iki"));
 }
 
 void TestDumpFaults::garbageFiles_data()
@@ -120,7 +122,8 @@ void TestDumpFaults::garbageFiles_data()
     QTest::addColumn<QByteArray>("content");
     QByteArray zip("PK\x03\x04\x14\0\0\0\x08\0", 10);
     QTest::newRow("binary with NUL bytes") << zip + QByteArray(2000, '\xFF');
-    QTest::newRow("binary without NUL bytes") << QByteArray("\xFF\xD8\xFF\xE0 JFIF \x89\xC3\x28;\n", 16).repeated(50);
+    QTest::newRow("binary without NUL bytes")
+        << QByteArray("\xFF\xD8\xFF\xE0 JFIF \x89\xC3\x28;\n", 16).repeated(50);
     QTest::newRow("text that is not SQL") << QByteArray("Sevgili müşterimiz,\nsiparişiniz yolda.\n");
     QTest::newRow("unclosed quote") << QByteArray("INSERT INTO subeler (subeadi) VALUES ('açık\n");
 }
@@ -143,8 +146,8 @@ void TestDumpFaults::garbageFiles()
 
 void TestDumpFaults::missingRestoreFile()
 {
-    QVERIFY_THROWS_EXCEPTION(FileError,
-                             MyDump(TestDb::settings(m_db)).restoreFromFile(m_dir.filePath(QStringLiteral("yok.sql"))));
+    QVERIFY_THROWS_EXCEPTION(
+        FileError, MyDump(TestDb::settings(m_db)).restoreFromFile(m_dir.filePath(QStringLiteral("yok.sql"))));
 }
 
 QTEST_GUILESS_MAIN(TestDumpFaults)
