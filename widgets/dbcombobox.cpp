@@ -42,7 +42,7 @@ void DbComboBox::onUserText(const QString &text)
         showField();
         return;
     }
-    if (m_link->value().toString() == text && m_link->dataset()->isEditing())
-        return;
+    if (m_link->value().toString() == text && !m_link->value().isNull())
+        return; // picking the shown item again changes nothing
     m_link->write(text);
 }

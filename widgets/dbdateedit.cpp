@@ -35,8 +35,8 @@ void DbDateEdit::onDateEdited(const QDate &date)
         return;
     }
     const QVariant stored = m_link->value();
-    if (m_link->dataset()->isEditing() && (date.isValid() ? stored.toDate() == date : stored.isNull()))
-        return;
+    if (date.isValid() ? stored.toDate() == date : stored.isNull())
+        return; // the same date again changes nothing
     // An empty edit is a null date, not an empty text: the column gets NULL.
     m_link->write(date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)));
 }

@@ -87,5 +87,9 @@ void DbLookupComboBox::onActivated(int index)
         showField();
         return;
     }
-    m_link->write(itemData(index));
+    const QVariant key = itemData(index);
+    const QVariant stored = m_link->value();
+    if (!stored.isNull() && stored.toString() == key.toString())
+        return; // the shown name again changes nothing
+    m_link->write(key);
 }
