@@ -239,6 +239,9 @@ void TestDbControls::comboTakesItemsAndFreeText()
     openCustomers();
     QCOMPARE(cinsiyet.currentText(), QStringLiteral("KADIN"));
     QCOMPARE(cinsiyet.currentIndex(), 1);
+    // Picking the item already shown starts no edit.
+    Q_EMIT cinsiyet.activated(1);
+    QCOMPARE(q.state(), Dataset::State::Browse);
 
     // Free text.
     cinsiyet.lineEdit()->selectAll();
