@@ -19,7 +19,7 @@ db="$root/tools/db/tavlora-db.sh"
 
 ini_get() { # section key
     [ -f "$ini" ] || return 0
-    awk -F= -v s="[$1]" -v k="$2" 'tolower($0)==tolower(s){f=1;next} /^\[/{f=0} f && tolower($1)==tolower(k){sub(/^[^=]*=/,"");sub(/\r$/,"");print;exit}' "$ini"
+    awk -F= -v s="[$1]" -v k="$2" '{sub(/\r$/,"")} tolower($0)==tolower(s){f=1;next} /^\[/{f=0} f && tolower($1)==tolower(k){sub(/^[^=]*=/,"");sub(/\r$/,"");print;exit}' "$ini"
 }
 ini_set() { # section key value (only the one line changes)
     touch "$ini"; chmod 600 "$ini"
