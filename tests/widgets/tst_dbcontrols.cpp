@@ -9,6 +9,7 @@
 #include "scriptedui.h"
 #include "testdb.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void typingIntoAnEmptyOrClosedDataset();
     void dateEditStoresDatesAndNull_data();
     void dateEditStoresDatesAndNull();
+    void dateEditStepsAndPicksFromTheCalendar();
     void lookupShowsTheNameAndStoresTheKey();
     void comboTakesItemsAndFreeText();
     void memoStoresLines();
@@ -187,6 +189,35 @@ void TestDbControls::dateEditStoresDatesAndNull()
     if (!stored.isNull())
         QCOMPARE(inDb.toDate(), stored.toDate());
     QCOMPARE(date.text(), shown);
+}
+
+void TestDbControls::dateEditStepsAndPicksFromTheCalendar()
+{
+    Dataset &q = m_dm->islemquery;
+    openCustomers();
+    DbDateEdit date(&q, QStringLiteral("dogumtarihi"));
+    date.show();
+
+    // Up and Down step a day and write it.
+    QTest::keyClick(&date, Qt::Key_Up);
+    QCOMPARE(q.state(), Dataset::State::Edit);
+    QCOMPARE(q.value(QStringLiteral("dogumtarihi")).toDate(), QDate(1990, 1, 3));
+    QTest::keyClick(&date, Qt::Key_Down);
+    QTest::keyClick(&date, Qt::Key_Down);
+    QCOMPARE(date.text(), QStringLiteral("01.01.1990"));
+
+    // The calendar opens on the shown date; a day picked there is written and closes it.
+    QTest::keyClick(&date, Qt::Key_F4);
+    auto *calendar = date.findChild<QCalendarWidget *>(QStringLiteral("calendarPopup"));
+    QVERIFY(calendar);
+    QCOMPARE(calendar->selectedDate(), QDate(1990, 1, 1));
+    Q_EMIT calendar->clicked(QDate(2001, 9, 30));
+    QCOMPARE(date.text(), QStringLiteral("30.09.2001"));
+    q.post();
+    QCOMPARE(TestDb::scalar(
+                 m_check, QStringLiteral("select dogumtarihi from musteriler where telefon1='5321112233'"))
+                 .toDate(),
+        QDate(2001, 9, 30));
 }
 
 void TestDbControls::lookupShowsTheNameAndStoresTheKey()
