@@ -1,5 +1,7 @@
 #include "dateedit.h"
 
+#include "clock.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -98,7 +100,7 @@ void DateEdit::onTextEdited(const QString &text)
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (!isReadOnly() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-        const QDate base = date().isValid() ? date() : QDate::currentDate();
+        const QDate base = date().isValid() ? date() : Clock::today();
         const QDate d = date().isValid() ? base.addDays(event->key() == Qt::Key_Up ? 1 : -1) : base;
         setText(d.toString(format()));
         Q_EMIT dateEdited(d);
@@ -121,7 +123,7 @@ void DateEdit::showCalendar()
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     calendar->setGridVisible(false);
     calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    calendar->setSelectedDate(date().isValid() ? date() : Clock::today());
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate &d) {
         setText(d.toString(format()));
         Q_EMIT dateEdited(d);
