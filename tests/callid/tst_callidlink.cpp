@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -32,8 +33,12 @@ private Q_SLOTS:
     void unfinishedFrameSurvivesOffAndOn();
     void missingDeviceSaysSo();
     void burstOfAThousandFrames();
+    void callsimRingsFromTypedLines();
+    void callsimRingsAtARate();
 
 private:
+    // Starts the box emulator; its first line of output is the device path.
+    bool callsimBaslat(QProcess &p, const QStringList &args, QString &yol);
     // Writes a frame that ends the case and waits until it is stored: everything written
     // before it has then been processed.
     void bitir(Pty &pty);
@@ -276,6 +281,67 @@ void TestCallidLink::burstOfAThousandFrames()
                  .toInt(),
         1001);
     QVERIFY(f->islemde);
+}
+
+bool TestCallidLink::callsimBaslat(QProcess &p, const QStringList &args, QString &yol)
+{
+    const QString program = qEnvironmentVariable("TAVLORA_BIN_DIR") + QStringLiteral("/callsim");
+    if (!QFile::exists(program))
+        return false;
+    p.start(program, args);
+    if (!p.waitForStarted(5000) || !p.waitForReadyRead(5000))
+        return false;
+    yol = QString::fromLocal8Bit(p.readLine()).trimmed();
+    return !yol.isEmpty();
+}
+
+void TestCallidLink::callsimRingsFromTypedLines()
+{
+    QProcess sim;
+    QString yol;
+    const QString yolDosyasi = m_ortam->klasor() + QStringLiteral("cihaz.txt");
+    if (!callsimBaslat(sim, { QStringLiteral("--path-file"), yolDosyasi }, yol))
+        QSKIP("callsim is not built");
+    QFile f(yolDosyasi);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(f.readAll()).trimmed(), yol);
+
+    m_ortam->ayarYaz(yol);
+    m_ortam->sifirla();
+    Tanaekranform ana;
+    ana.show();
+    QCOMPARE(ana.pnlOn->text(), QStringLiteral("ON"));
+    sim.write("2 05321234567\n05447654321\n");
+    QTRY_COMPARE(satirlar(),
+        (Satirlar { qMakePair(QStringLiteral("L2"), QStringLiteral("05321234567")),
+            qMakePair(QStringLiteral("L1"), QStringLiteral("05447654321")) }));
+    // The emulator keeps its terminal after its input ends.
+    sim.closeWriteChannel();
+    QVERIFY(!sim.waitForFinished(300));
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(5000));
+}
+
+void TestCallidLink::callsimRingsAtARate()
+{
+    QProcess sim;
+    QString yol;
+    if (!callsimBaslat(sim, { QStringLiteral("--rate"), QStringLiteral("600") }, yol))
+        QSKIP("callsim is not built");
+    m_ortam->ayarYaz(yol);
+    m_ortam->sifirla();
+    Tanaekranform ana;
+    ana.show();
+    QTRY_VERIFY_WITH_TIMEOUT(satirlar().size() >= 3, 10000);
+    for (const auto &s : satirlar()) {
+        QVERIFY2(QStringList({ QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"),
+                                 QStringLiteral("L4") })
+                     .contains(s.first),
+            qPrintable(s.first));
+        QCOMPARE(s.second.size(), 11);
+    }
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(5000));
 }
 
 QTEST_MAIN(TestCallidLink)

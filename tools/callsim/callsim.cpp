@@ -221,12 +221,13 @@ int main(int argc, char **argv)
     Box box(opt);
     if (!box.open())
         return 1;
-    std::printf("%s\n", box.path().c_str());
-    std::fflush(stdout);
     if (!opt.pathFile.empty() && !writePathFile(opt.pathFile, box.path())) {
         std::fprintf(stderr, "callsim: cannot write %s: %s\n", opt.pathFile.c_str(), std::strerror(errno));
         return 1;
     }
+    // The path file is complete before the path line appears, so either may be waited for.
+    std::printf("%s\n", box.path().c_str());
+    std::fflush(stdout);
 
     std::vector<std::string> fileLines;
     if (!opt.file.empty()) {
