@@ -8,9 +8,11 @@
 #include "dbnavigator.h"
 #include "kayitekrani_helper.h"
 #include "scriptedui.h"
+#include "siparisler.h"
 #include "subeler.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void serverErrorsKeepTheRecord();
     void ringDuringAnEditKeepsIt();
     void closingDiscardsTheEdit();
+    void newBranchOfferedByTheOrdersScreen();
     void toolbarOpensTheScreenModally();
 
 private:
@@ -212,6 +215,22 @@ void TestSubeler::closingDiscardsTheEdit()
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_ortam->dm().islemquery.isOpen());
     QCOMPARE(subeler(), QStringLiteral("Merkez|Kadıköy|<null>"));
+}
+
+void TestSubeler::newBranchOfferedByTheOrdersScreen()
+{
+    tikla(DbNavigator::Action::Insert);
+    KayitEkraniOrtami::yaz(m_form->suiDBEdit1, QStringLiteral("Beşiktaş"));
+    tikla(DbNavigator::Action::Post);
+    m_form->close();
+
+    // The next opening of the orders screen offers it in its branch filter.
+    Tsiparisform siparisler(*m_ana, m_ana.get());
+    siparisler.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&siparisler));
+    QVERIFY(siparisler.suiComboBox3->findText(QStringLiteral("Beşiktaş")) >= 0);
+    QVERIFY(siparisler.suiComboBox3->findText(QStringLiteral("Kadıköy")) >= 0);
+    siparisler.close();
 }
 
 void TestSubeler::toolbarOpensTheScreenModally()
