@@ -3,9 +3,12 @@
 #include "anaekran.h"
 
 #include "gelencagri.h"
+#include "kullaniciislemleri.h"
 #include "musteriler.h"
 #include "siparisler.h"
 #include "subeler.h"
+#include "yedekleme.h"
+#include "yetki.h"
 
 void Tanaekranform::AdvGlowButton1Click()
 {
@@ -31,6 +34,18 @@ void Tanaekranform::AdvGlowButton4Click()
     f.exec();
 }
 
-void Tanaekranform::Kullanclemleri1Click() {}
+void Tanaekranform::Kullanclemleri1Click()
+{
+    if (!yetkiKontrol(Yetki::yonetici(), false))
+        return;
+    Tkullaniciform f(this);
+    f.exec();
+}
 
-void Tanaekranform::Yedekleme1Click() {}
+void Tanaekranform::Yedekleme1Click()
+{
+    if (!yetkiKontrol(Yetki::yonetici(), false))
+        return;
+    Tyedeklemeform f(ayarlar(), this);
+    f.exec();
+}
