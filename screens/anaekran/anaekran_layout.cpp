@@ -217,8 +217,7 @@ QWidget *Tanaekranform::kurAracBandi()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Kullanclemleri1
-        = PopupMenu1->addAction(simge(QStringLiteral("musteriler")), QStringLiteral("Kullanıcı İşlemleri"));
+    Kullanclemleri1 = PopupMenu1->addAction(QStringLiteral("Kullanıcı İşlemleri"));
     Kullanclemleri1->setObjectName(QStringLiteral("Kullanclemleri1"));
     Yedekleme1 = PopupMenu1->addAction(QStringLiteral("Yedekleme"));
     Yedekleme1->setObjectName(QStringLiteral("Yedekleme1"));
