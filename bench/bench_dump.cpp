@@ -24,7 +24,8 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-void runTool(const QString &program, const QStringList &args, const QString &in, const QString &out)
+void runTool(const QString &program, const QStringList &args, const QString &in, const QString &out,
+    bool errorsAllowed = false)
 {
     QProcess p;
     if (!in.isEmpty())
@@ -32,7 +33,8 @@ void runTool(const QString &program, const QStringList &args, const QString &in,
     if (!out.isEmpty())
         p.setStandardOutputFile(out);
     p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit
+        || (p.exitCode() != 0 && !errorsAllowed))
         throw AppError(
             program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError()));
 }
@@ -97,7 +99,7 @@ void benchDump(BenchContext &ctx)
             // --force: the file's views carry DEFINER clauses that the application
             // account may not set; the data is what is timed.
             runTool(QStringLiteral("mariadb"),
-                tcpArgs(ctx) + QStringList { QStringLiteral("--force"), RestoreDb }, theirs, QString());
+                tcpArgs(ctx) + QStringList { QStringLiteral("--force"), RestoreDb }, theirs, QString(), true);
         });
         if (i == 0)
             continue;
