@@ -70,7 +70,8 @@ Tgelencagriform::Tgelencagriform(Tanaekranform *anaekran)
 QWidget *Tgelencagriform::kurListeleme()
 {
     RzGroupBox1 = adlandir(new QGroupBox(QStringLiteral("Listeleme")), "RzGroupBox1");
-    RzGroupBox1->setFixedHeight(59);
+    // 59 pixels in the design; Qt's group titles need a little more to show the radio buttons whole.
+    RzGroupBox1->setMinimumHeight(59);
     RadioGroup1 = adlandir(
         new RadioGroup(QStringLiteral("Liste Türleri"),
             { QStringLiteral("Tüm Çağrılar"), QStringLiteral("Müşteriler"), QStringLiteral("Tanımsızlar") },
@@ -85,12 +86,14 @@ QWidget *Tgelencagriform::kurListeleme()
     RadioGroup2->setItemIndex(0);
     RzDateTimeEdit1 = adlandir(new DateEdit(RzGroupBox1), "RzDateTimeEdit1");
     RzDateTimeEdit2 = adlandir(new DateEdit(RzGroupBox1), "RzDateTimeEdit2");
+    for (DateEdit *e : { RzDateTimeEdit1, RzDateTimeEdit2 })
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 30);
     RzComboBox1 = adlandir(new QComboBox(RzGroupBox1), "RzComboBox1");
     RzComboBox1->addItems({ QStringLiteral("TARİHSİZ"), QStringLiteral("TARİHLİ") });
     XiButton1 = adlandir(new QPushButton(QStringLiteral("Listele"), RzGroupBox1), "XiButton1");
 
     auto *l = new QHBoxLayout(RzGroupBox1);
-    l->setContentsMargins(4, 0, 4, 2);
+    l->setContentsMargins(4, 2, 4, 4);
     l->addWidget(RadioGroup1);
     l->addWidget(RadioGroup2);
     l->addWidget(RzDateTimeEdit1);
