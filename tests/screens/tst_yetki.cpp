@@ -8,6 +8,8 @@
 #include "kullaniciislemleri.h"
 #include "musteriler.h"
 #include "password.h"
+#include "report.h"
+#include "reportdatasource.h"
 #include "scriptedui.h"
 #include "testdb.h"
 #include "textutil.h"
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void yetkiHemenGecerli();
     void uygulamaKullanicisiYalnizKendiVeritabaninda();
     void ayarDosyasiYalnizSahibine();
+    void sifreRaporaCikmaz();
 
 private:
     QSqlDatabase db() { return TestDb::open(Db); }
@@ -222,6 +225,8 @@ void TestYetki::ekranlarReddedilir()
     QCOMPARE(m_acilanlar, QStringList { QStringLiteral("Tkullaniciform") });
     ana.Yedekleme1->trigger();
     QVERIFY(!m_ui->texts().contains(Reddedildi));
+    QCOMPARE(
+        m_acilanlar, (QStringList { QStringLiteral("Tkullaniciform"), QStringLiteral("Tyedeklemeform") }));
 }
 
 void TestYetki::musteriDegisiklikleriReddedilir()
@@ -349,6 +354,22 @@ void TestYetki::ayarDosyasiYalnizSahibine()
     // A later write keeps it so.
     IniFile(yol).writeString(QStringLiteral("Baglanti"), QStringLiteral("port"), QStringLiteral("3307"));
     QVERIFY(!(QFile::permissions(yol) & (QFile::ReadGroup | QFile::ReadOther)));
+}
+
+void TestYetki::sifreRaporaCikmaz()
+{
+    kullanici(QStringLiteral("yonetici"), 1);
+    girisYap(QStringLiteral("yonetici"));
+    Report rapor;
+    registerReportDatasets(rapor, *m_dm);
+    ReportDataSource *k = rapor.dataset(QStringLiteral("frxkullanici"));
+    QVERIFY(k);
+    k->prepare();
+    QCOMPARE(k->rowCount(), 1);
+    QVERIFY(k->columnIndex(QStringLiteral("kulad")) >= 0);
+    QCOMPARE(k->columnIndex(QStringLiteral("sifre")), -1);
+    for (int c = 0; c < k->columnCount(); ++c)
+        QVERIFY2(!Password::isHash(k->value(0, c).toString()), qPrintable(k->columnName(c)));
 }
 
 QTEST_MAIN(TestYetki)
