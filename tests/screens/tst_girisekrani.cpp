@@ -6,6 +6,7 @@
 #include "datamodule.h"
 #include "girisekrani.h"
 #include "kayitekrani_helper.h"
+#include "marquee.h"
 #include "password.h"
 #include "programsonu.h"
 #include "scriptedui.h"
@@ -168,13 +169,15 @@ void TestGirisekrani::signIn()
     giris.show();
     QVERIFY(QTest::qWaitForWindowExposed(&giris));
     // What the main screen would find when it opens.
+    QVERIFY(giris.AdvSmoothWin8Marquee1->isAnimating());
     int acilan = 0;
     bool sayacDurdu = false;
     bool gizli = false;
     giris.setAnaEkranAcici([&] {
         acilan = m_ortam->dm().usertable.value(QStringLiteral("id")).toInt();
         sayacDurdu = !giris.Timer1->isActive();
-        gizli = !giris.isVisible();
+        // Hidden behind the main screen, the login window draws nothing.
+        gizli = !giris.isVisible() && !giris.AdvSmoothWin8Marquee1->isAnimating();
     });
 
     for (const Deneme &d : denemeler)
