@@ -149,6 +149,16 @@ void Tmusteriform::FormShow()
     q.clearSql();
     q.addSql(QStringLiteral(" select * from musteriler where id is not null "));
     q.open();
+    // Without the write right the fields are read-only: typing would start an edit that leaving
+    // the row stores, past the navigator's check.
+    if (!yetkiVar(Yetki::musteri(), true)) {
+        for (DbLineEdit *e : findChildren<DbLineEdit *>())
+            e->setReadOnly(true);
+        for (DbComboBox *c : findChildren<DbComboBox *>())
+            c->setEnabled(false);
+        for (DbDateEdit *d : findChildren<DbDateEdit *>())
+            d->setEnabled(false);
+    }
 }
 
 void Tmusteriform::XiButton1Click()

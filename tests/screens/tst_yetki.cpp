@@ -2,7 +2,9 @@
 // everyone else, a grant taking effect at once, and the database account the program runs with.
 #include "anaekran.h"
 #include "datamodule.h"
+#include "dbcombobox.h"
 #include "dbgrid.h"
+#include "dblineedit.h"
 #include "dbnavigator.h"
 #include "inifile.h"
 #include "kullaniciislemleri.h"
@@ -257,6 +259,11 @@ void TestYetki::musteriDegisiklikleriReddedilir()
     }
     QCOMPARE(q->state(), Dataset::State::Browse);
     QCOMPARE(TestDb::scalar(db(), QStringLiteral("select count(*) from musteriler")).toInt(), 2);
+    // Typing into a field would start an edit that leaving the row stores: the fields are read-only.
+    QVERIFY(f.adisoyadi->isReadOnly());
+    QTest::keyClicks(f.adisoyadi, QStringLiteral("X"));
+    QCOMPARE(q->state(), Dataset::State::Browse);
+    QVERIFY(!f.cinsiyet->isEnabled());
 
     // The same user with the write right ticked: the click on Insert goes through.
     DB_EXEC(
@@ -266,6 +273,10 @@ void TestYetki::musteriDegisiklikleriReddedilir()
     QVERIFY(m_ui->shown.isEmpty());
     QCOMPARE(q->state(), Dataset::State::Insert);
     QVERIFY(nav->trigger(DbNavigator::Action::Cancel));
+    Tmusteriform yazan(&ana);
+    yazan.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&yazan));
+    QVERIFY(!yazan.adisoyadi->isReadOnly());
 }
 
 void TestYetki::yetkiHemenGecerli()
