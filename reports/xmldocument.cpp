@@ -84,11 +84,6 @@ QByteArray XmlElement::indentOfChildren() const
     return own + "  ";
 }
 
-void XmlElement::markDirty()
-{
-    m_startDirty = true;
-}
-
 XmlElement *XmlElement::appendChild(std::unique_ptr<XmlElement> element)
 {
     element->m_parent = this;

@@ -51,7 +51,6 @@ private:
     };
 
     int indexOf(const QString &name) const;
-    void markDirty();
     QByteArray indentOfChildren() const;
 
     QString m_name;

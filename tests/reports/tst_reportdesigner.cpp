@@ -366,7 +366,7 @@ void TestReportDesigner::previewNavigatesZoomsAndSavesPdf()
     PreviewDialog p(report);
     p.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p));
-    QCOMPARE(p.pageCount(), 3); // 3 customers on the first page, 3 on the second, 1 on the third
+    QCOMPARE(p.pageCount(), 3); // 2 customers under the title, 3 on the second page, 2 on the third
     QCOMPARE(p.zoom(), 1.0);
     QCOMPARE(p.findChild<QComboBox *>(QStringLiteral("Zoom"))->currentText(), QStringLiteral("100 %"));
     p.findChild<QAction *>(QStringLiteral("Next"))->trigger();
