@@ -65,7 +65,13 @@ QVariant DatasetSource::value(int row, int column) const
     mapColumns();
     if (column < 0 || column >= m_columns.size() || !m_dataset->isOpen())
         return QVariant();
-    return m_dataset->valueAt(row, m_columns.at(column));
+    const int c = m_columns.at(column);
+    const QVariant v = m_dataset->valueAt(row, c);
+    // Exact decimals arrive as text ("1500.50"); printed with the Turkish decimal sign, all digits kept.
+    const QMetaType::Type type = m_dataset->fields().value(c).type;
+    if ((type == QMetaType::Double || type == QMetaType::Float) && v.typeId() == QMetaType::QString)
+        return v.toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    return v;
 }
 
 TableSource::TableSource(const QStringList &columns, const QVector<QVector<QVariant>> &rows)

@@ -214,9 +214,9 @@ void TestReportPdf::customerListFollowsTheReferenceLayout()
             ++at;
         QVERIFY2(at < lines.size(), qPrintable(label + QStringLiteral(" not found in order\n") + text));
     }
-    for (const QString &v :
-        { QStringLiteral("Şükrü Öztürk"), QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Zili çalmayın"),
-            QStringLiteral("03.02.1980"), QStringLiteral("05.01.2017"), QStringLiteral("Bornova VD") })
+    for (const QString &v : { QStringLiteral("Şükrü Öztürk"), QStringLiteral("Ayşe Yılmaz"),
+             QStringLiteral("Zili çalmayın"), QStringLiteral("03.02.1980"), QStringLiteral("05.01.2017"),
+             QStringLiteral("Bornova VD"), QStringLiteral("1500,50"), QStringLiteral("10,00") })
         QVERIFY2(text.contains(v), qPrintable(v));
     QVERIFY(text.contains(QStringLiteral("Page 1")));
     QVERIFY(text.contains(QStringLiteral("17.05.2024 19:42:03")));
