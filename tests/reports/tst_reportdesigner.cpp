@@ -293,6 +293,26 @@ void TestReportDesigner::windowDragsKeysAndPanel()
     QVERIFY(!d.item(QStringLiteral("Memo4")));
     QVERIFY(!dlg.scene().objectItem(QStringLiteral("Memo4")));
 
+    // The lower edge of the title strip drags the band's height (7 mm -> 12 mm).
+    QGraphicsItem *edge = nullptr;
+    for (QGraphicsItem *i : dlg.scene().items()) {
+        if (i->toolTip().startsWith(QStringLiteral("Bant"))
+            && qAbs(i->scenePos().y() - (dlg.scene().bandOrigin(QStringLiteral("ReportTitle1")).y() + 7 * Mm))
+                < 0.5)
+            edge = i;
+    }
+    QVERIFY(edge);
+    view->ensureVisible(edge);
+    const QPoint top = view->mapFromScene(QPointF(100, edge->scenePos().y()));
+    const QPoint down = view->mapFromScene(QPointF(100, edge->scenePos().y() + 5 * Mm));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, top);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(view->viewport(), top + (down - top) * step / 5);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, down);
+    processDeferred();
+    QVERIFY2(qAbs(report.tpl().findBand(QStringLiteral("ReportTitle1"))->height - 12 * Mm) < 0.001,
+        qPrintable(QString::number(report.tpl().findBand(QStringLiteral("ReportTitle1"))->height / Mm)));
+
     // Field list: a double click puts the field into a memo.
     d.select(QStringLiteral("Memo5"));
     auto *fields = dlg.findChild<QTreeWidget *>(QStringLiteral("FieldList"));
