@@ -49,6 +49,14 @@ void benchScreensA(BenchContext &ctx)
             f.XiButton1Click();
             ciz(f.DBAdvGrid1);
         });
+        // The same over a month a year back: the newest-first page has to reach back past a
+        // year of calls.
+        f.RzDateTimeEdit1->setDate(Clock::today().addMonths(-13));
+        f.RzDateTimeEdit2->setDate(Clock::today().addMonths(-12));
+        ctx.measure(QStringLiteral("calls screen: one \"Listele\" over a month a year ago"), 20, [&] {
+            f.XiButton1Click();
+            ciz(f.DBAdvGrid1);
+        });
         f.close();
     }
 
