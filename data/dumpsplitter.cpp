@@ -104,6 +104,18 @@ void SqlSplitter::addLine(const QByteArray &input, QList<Statement> &out)
     const int n = line.size();
     for (int pos = 0; pos < n; ++pos) {
         const char c = line.at(pos);
+        if (m_inString && !m_comment && c != '\\' && c != m_inString) {
+            // Inside a quoted value nothing but its quote or a backslash matters: take the run.
+            int end = pos + 1;
+            while (end < n && line.at(end) != '\\' && line.at(end) != m_inString)
+                ++end;
+            if (needSpace)
+                acc += ' ';
+            needSpace = false;
+            acc.append(line.constData() + pos, end - pos);
+            pos = end - 1;
+            continue;
+        }
         if (isSpace(c) && acc.isEmpty() && m_buffer.isEmpty())
             continue; // white space before a statement
         if (!m_comment && c == '\\' && m_inString != '`') {
