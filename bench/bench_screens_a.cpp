@@ -60,6 +60,17 @@ void benchScreensA(BenchContext &ctx)
         f.close();
     }
 
+    // The customers screen: every customer in the database's order (no order clause, so the
+    // whole list is read at once).
+    ctx.measure(QStringLiteral("customers screen: open until the first rows are painted (%1 customers)")
+                    .arg(ctx.scale().customers),
+        10, [&] {
+            Tmusteriform f(nullptr);
+            f.show();
+            ciz(f.DBAdvGrid1);
+            f.close();
+        });
+
     // One customer search ("Listele") over name and both phones, painted.
     {
         Tmusteriform f(nullptr);
