@@ -53,13 +53,13 @@ private:
     QString m_path;
 };
 
-// Waits (running the event loop) until done() holds; false after two seconds.
+// Waits (running the event loop) until done() holds; false after thirty seconds.
 template<typename Fn> bool bekle(Fn done)
 {
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > 2000)
+        if (t.elapsed() > 30000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -148,9 +148,15 @@ void benchCagri(BenchContext &ctx)
                 ana.XiButton5->click();
         };
 
-        const int tekrar = 300;
+        // Each ring recounts the dashboard counters several times (every new result of the five
+        // data sources), and counter 2 counts every call: at a million calls that count is most
+        // of a ring, so it is shown on its own line too.
+        ctx.measure(
+            QStringLiteral("call: counter 2 alone (count of every call)"), 10, [&] { ana.istatistik(2); });
+
+        const int tekrar = 60;
         Olcum bilinen, bilinmeyen;
-        for (int i = 0; i < 5; ++i) // warm-up
+        for (int i = 0; i < 2; ++i) // warm-up
             zil("05990000000", false, bilinmeyen);
         bilinmeyen = Olcum();
         for (int i = 0; i < tekrar; ++i) {
