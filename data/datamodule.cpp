@@ -1,6 +1,7 @@
 #include "datamodule.h"
 
 #include "errors.h"
+#include "sqlerror.h"
 #include "textutil.h"
 #include "uiservices.h"
 
@@ -152,7 +153,7 @@ void Tdm::openConnection()
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15"));
     if (!db.open()) {
         const QSqlError err = db.lastError();
-        throw DbError(err.text(), err.nativeErrorCode().toInt());
+        throw DbError(serverText(err), err.nativeErrorCode().toInt());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "datamodule.h"
 #include "errors.h"
+#include "sqlerror.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -152,7 +153,7 @@ void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead,
             if (attempt == 0 && (code == 2006 || (code == 2013 && forRead)))
                 continue;
         }
-        throw DbError(err.text().trimmed().isEmpty() ? QStringLiteral("SQL error") : err.text(), code);
+        throw DbError(serverText(err), code);
     }
 }
 
@@ -526,6 +527,14 @@ void Dataset::setValue(const QString &field, const QVariant &value)
 
 // --- Editing ----------------------------------------------------------------------------------
 
+void Dataset::failed(const QSqlQuery &q) const
+{
+    const int code = nativeCode(q.lastError());
+    if (isConnectionLost(code))
+        m_dm->dropConnection();
+    throw DbError(serverText(q.lastError()), code);
+}
+
 QVector<QVariant> Dataset::emptyRow() const
 {
     return QVector<QVariant>(m_fields.size());
@@ -632,11 +641,8 @@ void Dataset::storeInsert()
     q.prepare(sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
-    if (!q.exec()) {
-        if (isConnectionLost(nativeCode(q.lastError())))
-            m_dm->dropConnection();
-        throw DbError(q.lastError().text(), nativeCode(q.lastError()));
-    }
+    if (!q.exec())
+        failed(q);
     const int key = keyColumn();
     if (key >= 0) {
         const QVariant id = q.lastInsertId();
@@ -667,11 +673,8 @@ void Dataset::storeUpdate()
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     q.bindValue(values.size(), keyValue);
-    if (!q.exec()) {
-        if (isConnectionLost(nativeCode(q.lastError())))
-            m_dm->dropConnection();
-        throw DbError(q.lastError().text(), nativeCode(q.lastError()));
-    }
+    if (!q.exec())
+        failed(q);
 }
 
 // After a store the row shows what the server holds (defaults, cut texts, exact decimals).
@@ -763,11 +766,8 @@ void Dataset::remove()
     QSqlQuery q(m_dm->connection());
     q.prepare(QStringLiteral("delete from `%1` where `%2`=?").arg(table, m_fields.at(key).name));
     q.bindValue(0, rowAt(m_current)->value(key));
-    if (!q.exec()) {
-        if (isConnectionLost(nativeCode(q.lastError())))
-            m_dm->dropConnection();
-        throw DbError(q.lastError().text(), nativeCode(q.lastError()));
-    }
+    if (!q.exec())
+        failed(q);
     const int row = m_current;
     m_rows.remove(row);
     Q_EMIT rowRemoved(row);

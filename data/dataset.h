@@ -155,6 +155,7 @@ private:
     void storeUpdate();
     void rereadRow(int row);
     QVariant fitToField(int column, const QVariant &v) const;
+    [[noreturn]] void failed(const QSqlQuery &query) const;
 
     Tdm *m_dm;
     QString m_name;

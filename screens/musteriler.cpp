@@ -11,6 +11,7 @@
 #include "guard.h"
 #include "leddisplay.h"
 #include "report.h"
+#include "reportdatasource.h"
 #include "textutil.h"
 #include "yetki.h"
 
@@ -189,9 +190,17 @@ void Tmusteriform::DataSource2DataChange()
 
 void Tmusteriform::MterileriYazdr1Click()
 {
-    // The template reads frxmusteriler: the main screen's customer dataset, not this list.
+    // The operator prints the list this screen shows: for this print frxmusteriler reads the
+    // screen's list, and afterwards the main screen's customer again.
     Report &rapor = m_anaekran->frxReport1();
     rapor.load(programklasoru() + QStringLiteral("raporlar/musteriler.fr3"));
+    const QString ad = QStringLiteral("frxmusteriler");
+    struct Geri {
+        Report &rapor;
+        const QString &ad;
+        ~Geri() { rapor.setDataset(ad, std::make_shared<DatasetSource>(&dm().musteriquery)); }
+    } geri{rapor, ad};
+    rapor.setDataset(ad, std::make_shared<DatasetSource>(&dm().islemquery));
     rapor.show();
 }
 

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void tableDatasetKeepsItsTextAndCutsLongTexts();
     void deleteRemovesTheCurrentRow();
     void failedPostStaysInEditMode();
+    void serverMessagesKeepTurkishLetters();
     void largeResultConvertsRowsOnlyWhenRead();
     void datesCompareAsCalendarDays_data();
     void datesCompareAsCalendarDays();
@@ -269,6 +270,27 @@ void TestDataset::failedPostStaysInEditMode()
     QCOMPARE(q.state(), Dataset::State::Insert);
     QCOMPARE(q.asString(QStringLiteral("aciklama")), QStringLiteral("typed"));
     q.cancel();
+}
+
+void TestDataset::serverMessagesKeepTurkishLetters()
+{
+    TestDb::exec(m_check, QStringLiteral("create or replace trigger subeler_bos before insert on subeler for each row "
+                                         "if new.subeadi is null or new.subeadi = '' then signal sqlstate '45000' set message_text = "
+                                         "'Şube adı boş olamaz'; end if"));
+    Dataset &q = m_dm->islemquery;
+    q.close();
+    q.setSql({QStringLiteral(" select * from subeler where id is not null ")});
+    q.open();
+    q.insert();
+    q.setValue(QStringLiteral("subeadi"), QString());
+    try {
+        q.post();
+        QFAIL("stored an empty branch name");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("Şube adı boş olamaz")), qPrintable(e.message()));
+    }
+    q.cancel();
+    TestDb::exec(m_check, QStringLiteral("drop trigger subeler_bos"));
 }
 
 void TestDataset::largeResultConvertsRowsOnlyWhenRead()

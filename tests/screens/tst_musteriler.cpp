@@ -43,7 +43,7 @@ private Q_SLOTS:
     void deleteAsks_data();
     void deleteAsks();
     void serverErrorsKeepTheRecord();
-    void printListsTheMainScreensCustomers();
+    void printListsTheRowsOnScreen();
     void ringDuringAnEditKeepsIt();
     void closingDiscardsTheEdit();
     void toolbarOpensTheScreenModally();
@@ -257,7 +257,7 @@ void TestMusteriler::serverErrorsKeepTheRecord()
     QCOMPARE(m_form->DBAdvGrid1->model()->rowCount(), 6);
 }
 
-void TestMusteriler::printListsTheMainScreensCustomers()
+void TestMusteriler::printListsTheRowsOnScreen()
 {
     QString metin;
     m_ortam->ui().onShowReport = [&](Report &r) { metin = m_ortam->pdfMetni(r); };
@@ -267,23 +267,26 @@ void TestMusteriler::printListsTheMainScreensCustomers()
     QVERIFY(m_form->PopupMenu1->actions().contains(m_form->MterileriYazdr1));
     QCOMPARE(m_form->MterileriYazdr1->text(), QStringLiteral("Müşterileri Yazdır"));
 
-    // Before the main screen has looked up a caller, its customer dataset is every customer,
-    // whatever this screen's search shows.
+    // The print holds exactly the rows this screen lists.
     KayitEkraniOrtami::yaz(m_form->suiedit1, QStringLiteral("KALIP"));
     QTest::mouseClick(m_form->XiButton1, Qt::LeftButton);
     m_form->DBAdvGrid1->setFocus();
     QTest::keyClick(m_form->DBAdvGrid1, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(m_ortam->ui().count(QStringLiteral("report")), 1);
-    for (const char *ad : { "ALİ VELİ", "Ayşe Kaya", "KALIP USTASI", "Bar O'Neil" })
-        QVERIFY2(metin.contains(QString::fromUtf8(ad)), ad);
+    QVERIFY(metin.contains(QStringLiteral("KALIP USTASI")));
+    for (const char *ad : { "ALİ VELİ", "Ayşe Kaya", "Bar O'Neil" })
+        QVERIFY2(!metin.contains(QString::fromUtf8(ad)), ad);
 
-    // After a known caller's lookup it holds that customer alone.
+    // A known caller's lookup on the main screen changes neither this list nor its print,
+    // and the main screen's customer is printed from there as before.
     m_ana->telkaydet(QStringLiteral("02161112233"), 1);
     metin.clear();
+    QTest::mouseClick(m_form->XiButton1, Qt::LeftButton);
+    m_form->DBAdvGrid1->setFocus();
     QTest::keyClick(m_form->DBAdvGrid1, Qt::Key_P, Qt::ControlModifier);
-    QVERIFY(metin.contains(QStringLiteral("Ayşe Kaya")));
-    for (const char *ad : { "ALİ VELİ", "KALIP USTASI", "Bar O'Neil" })
-        QVERIFY2(!metin.contains(QString::fromUtf8(ad)), ad);
+    QVERIFY(metin.contains(QStringLiteral("KALIP USTASI")));
+    QVERIFY(!metin.contains(QStringLiteral("Ayşe Kaya")));
+    QCOMPARE(m_ortam->dm().musteriquery.value(QStringLiteral("adisoyadi")).toString(), QStringLiteral("Ayşe Kaya"));
 
     // A missing template: the file error, no preview.
     QFile::remove(m_ortam->klasor() + QStringLiteral("raporlar/musteriler.fr3"));

@@ -96,12 +96,12 @@ int main(int argc, char *argv[])
             s.password = readPasswordFile(parser.value(passwordFile));
 
         MyDump dump(s);
-        QElapsedTimer shown;
-        shown.start();
+        QElapsedTimer shown; // the first report is printed at once, later ones twice a second
+
         const bool backup = args.at(0) == QLatin1String("backup");
         if (!parser.isSet(quiet)) {
             dump.setProgress([&](const DumpProgress &p) {
-                if (shown.elapsed() < 500 && p.done != p.total)
+                if (shown.isValid() && shown.elapsed() < 500 && p.done != p.total)
                     return true;
                 shown.restart();
                 if (backup)
