@@ -1,5 +1,7 @@
 #include "fr3text.h"
 
+#include "latin5.h"
+
 #include <QHash>
 #include <cmath>
 
@@ -49,22 +51,7 @@ char16_t cp1254(unsigned char b)
 {
     if (b >= 0x80 && b < 0xA0 && Cp1254High[b - 0x80])
         return Cp1254High[b - 0x80];
-    switch (b) {
-    case 0xD0:
-        return 0x011E; // Ğ
-    case 0xDD:
-        return 0x0130; // İ
-    case 0xDE:
-        return 0x015E; // Ş
-    case 0xF0:
-        return 0x011F; // ğ
-    case 0xFD:
-        return 0x0131; // ı
-    case 0xFE:
-        return 0x015F; // ş
-    default:
-        return b;
-    }
+    return latin5Char(b);
 }
 
 // Length of a valid UTF-8 sequence at p (1..4), or 0 when the bytes there are not one.

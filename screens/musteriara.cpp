@@ -5,6 +5,7 @@
 #include "dataset.h"
 #include "dbgrid.h"
 #include "guard.h"
+#include "musteriarama.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,17 +73,7 @@ void Tmusteriaraform::FormShow()
 
 void Tmusteriaraform::XiButton1Click()
 {
-    // The text is searched for as typed, as a value: a quote cannot end the literal, while "%"
-    // and "_" keep their wildcard meaning.
-    Dataset &q = dm().islemquery;
-    q.close();
-    q.clearSql();
-    q.addSql(QStringLiteral("Select * from musteriler where id is not null"));
-    q.addSql(QStringLiteral(" and  adisoyadi like :ara"));
-    q.addSql(QStringLiteral(" or  telefon1 like :ara"));
-    q.addSql(QStringLiteral(" or  telefon2 like :ara"));
-    q.setParam(QStringLiteral("ara"), QString(QLatin1Char('%') + suiedit1->text() + QLatin1Char('%')));
-    q.open();
+    musteriAra(dm().islemquery, suiedit1->text());
 }
 
 void Tmusteriaraform::DBAdvGrid1DblClick()

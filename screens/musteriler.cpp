@@ -10,6 +10,7 @@
 #include "dblineedit.h"
 #include "guard.h"
 #include "leddisplay.h"
+#include "musteriarama.h"
 #include "report.h"
 #include "reportdatasource.h"
 #include "textutil.h"
@@ -164,17 +165,7 @@ void Tmusteriform::FormShow()
 
 void Tmusteriform::XiButton1Click()
 {
-    // The text goes in as a value, as typed: a quote cannot end the literal, while "%" and "_"
-    // keep their wildcard meaning.
-    Dataset &q = dm().islemquery;
-    q.close();
-    q.clearSql();
-    q.addSql(QStringLiteral("Select * from musteriler where id is not null"));
-    q.addSql(QStringLiteral(" and  adisoyadi like :ara"));
-    q.addSql(QStringLiteral(" or  telefon1 like :ara"));
-    q.addSql(QStringLiteral(" or  telefon2 like :ara"));
-    q.setParam(QStringLiteral("ara"), QString(QLatin1Char('%') + suiedit1->text() + QLatin1Char('%')));
-    q.open();
+    musteriAra(dm().islemquery, suiedit1->text());
 }
 
 void Tmusteriform::DataSource2DataChange()
@@ -199,7 +190,7 @@ void Tmusteriform::MterileriYazdr1Click()
         Report &rapor;
         const QString &ad;
         ~Geri() { rapor.setDataset(ad, std::make_shared<DatasetSource>(&dm().musteriquery)); }
-    } geri{rapor, ad};
+    } geri { rapor, ad };
     rapor.setDataset(ad, std::make_shared<DatasetSource>(&dm().islemquery));
     rapor.show();
 }
