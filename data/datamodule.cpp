@@ -8,22 +8,23 @@
 #include <QFile>
 #include <QSqlError>
 
-namespace {
+namespace
+{
 Tdm *g_instance = nullptr;
 
 QVector<Dataset::Field> userFields(bool withWidths)
 {
     // sifre holds a password hash, so its field is as wide as the column; the 12-character limit
     // of a typed password belongs to the edit field.
-    QVector<Dataset::Field> f{
-        {QStringLiteral("id"), QMetaType::Int, 0, 7},
-        {QStringLiteral("adsoyad"), QMetaType::QString, 80, 17},
-        {QStringLiteral("kulad"), QMetaType::QString, 20, 24},
-        {QStringLiteral("sifre"), QMetaType::QString, 255, 15},
-        {QStringLiteral("aktif"), QMetaType::Short, 0, 12},
-        {QStringLiteral("songiris"), QMetaType::QString, 20, 24},
-        {QStringLiteral("online"), QMetaType::Short, 0, 12},
-        {QStringLiteral("yetki"), QMetaType::QString, 1, 5},
+    QVector<Dataset::Field> f {
+        { QStringLiteral("id"), QMetaType::Int, 0, 7 },
+        { QStringLiteral("adsoyad"), QMetaType::QString, 80, 17 },
+        { QStringLiteral("kulad"), QMetaType::QString, 20, 24 },
+        { QStringLiteral("sifre"), QMetaType::QString, 255, 15 },
+        { QStringLiteral("aktif"), QMetaType::Short, 0, 12 },
+        { QStringLiteral("songiris"), QMetaType::QString, 20, 24 },
+        { QStringLiteral("online"), QMetaType::Short, 0, 12 },
+        { QStringLiteral("yetki"), QMetaType::QString, 1, 5 },
     };
     if (!withWidths) {
         for (auto &x : f)
@@ -34,30 +35,30 @@ QVector<Dataset::Field> userFields(bool withWidths)
 } // namespace
 
 Tdm::Tdm(QObject *parent)
-    : QObject(parent),
-      gelencagriquery(this, QStringLiteral("gelencagriquery")),
-      musteriquery(this, QStringLiteral("musteriquery")),
-      istatistikquery(this, QStringLiteral("istatistikquery")),
-      islemquery(this, QStringLiteral("islemquery")),
-      siparislerquery(this, QStringLiteral("siparislerquery")),
-      subelerquery(this, QStringLiteral("subelerquery")),
-      kullanicitable(this, QStringLiteral("kullanicitable"), Dataset::Kind::Table),
-      kullaniciyetki(this, QStringLiteral("kullaniciyetki"), Dataset::Kind::Table),
-      usertable(this, QStringLiteral("usertable"), Dataset::Kind::Table),
-      siparisdetayquery(this, QStringLiteral("siparisdetayquery")),
-      gelencagridetayquery(this, QStringLiteral("gelencagridetayquery"))
+    : QObject(parent)
+    , gelencagriquery(this, QStringLiteral("gelencagriquery"))
+    , musteriquery(this, QStringLiteral("musteriquery"))
+    , istatistikquery(this, QStringLiteral("istatistikquery"))
+    , islemquery(this, QStringLiteral("islemquery"))
+    , siparislerquery(this, QStringLiteral("siparislerquery"))
+    , subelerquery(this, QStringLiteral("subelerquery"))
+    , kullanicitable(this, QStringLiteral("kullanicitable"), Dataset::Kind::Table)
+    , kullaniciyetki(this, QStringLiteral("kullaniciyetki"), Dataset::Kind::Table)
+    , usertable(this, QStringLiteral("usertable"), Dataset::Kind::Table)
+    , siparisdetayquery(this, QStringLiteral("siparisdetayquery"))
+    , gelencagridetayquery(this, QStringLiteral("gelencagridetayquery"))
 {
     g_instance = this;
     m_conn = readConnectionSettings(IniFile(QString())); // the defaults
 
-    gelencagriquery.setSql({QStringLiteral("select * from cagrilar order by id desc")});
-    musteriquery.setSql({QStringLiteral("select * from musteriler")});
-    istatistikquery.setSql({QStringLiteral("select * from musteriler")});
-    islemquery.setSql({QStringLiteral("select * from musteriler")});
-    siparislerquery.setSql({QStringLiteral("select * from siparisler")});
-    subelerquery.setSql({QStringLiteral("select * from subeler")});
-    siparisdetayquery.setSql({QStringLiteral("select * from siparisdetay")});
-    gelencagridetayquery.setSql({QStringLiteral("select * from mustericagrilari order by id desc")});
+    gelencagriquery.setSql({ QStringLiteral("select * from cagrilar order by id desc") });
+    musteriquery.setSql({ QStringLiteral("select * from musteriler") });
+    istatistikquery.setSql({ QStringLiteral("select * from musteriler") });
+    islemquery.setSql({ QStringLiteral("select * from musteriler") });
+    siparislerquery.setSql({ QStringLiteral("select * from siparisler") });
+    subelerquery.setSql({ QStringLiteral("select * from subeler") });
+    siparisdetayquery.setSql({ QStringLiteral("select * from siparisdetay") });
+    gelencagridetayquery.setSql({ QStringLiteral("select * from mustericagrilari order by id desc") });
 
     kullanicitable.setTableName(QStringLiteral("kullanicilar"));
     kullanicitable.setDeclaredFields(userFields(true));
@@ -65,11 +66,11 @@ Tdm::Tdm(QObject *parent)
     usertable.setDeclaredFields(userFields(false));
     kullaniciyetki.setTableName(QStringLiteral("kullaniciyetkiler"));
     kullaniciyetki.setDeclaredFields({
-        {QStringLiteral("Id"), QMetaType::Int, 0, 0},
-        {QStringLiteral("kulid"), QMetaType::Short, 0, 0},
-        {QStringLiteral("yetkiadi"), QMetaType::QString, 255, 0},
-        {QStringLiteral("okuma"), QMetaType::Short, 0, 0},
-        {QStringLiteral("yazma"), QMetaType::Short, 0, 0},
+        { QStringLiteral("Id"), QMetaType::Int, 0, 0 },
+        { QStringLiteral("kulid"), QMetaType::Short, 0, 0 },
+        { QStringLiteral("yetkiadi"), QMetaType::QString, 255, 0 },
+        { QStringLiteral("okuma"), QMetaType::Short, 0, 0 },
+        { QStringLiteral("yazma"), QMetaType::Short, 0, 0 },
     });
 
     siparislerquery.setAfterPost([this](Dataset &d) { siparislerqueryAfterPost(d); });
@@ -80,9 +81,9 @@ Tdm::Tdm(QObject *parent)
 Tdm::~Tdm()
 {
     // Datasets release their results before the connection goes.
-    for (Dataset *d : {&gelencagriquery, &musteriquery, &istatistikquery, &islemquery, &siparislerquery,
-                       &subelerquery, &kullanicitable, &kullaniciyetki, &usertable, &siparisdetayquery,
-                       &gelencagridetayquery})
+    for (Dataset *d :
+        { &gelencagriquery, &musteriquery, &istatistikquery, &islemquery, &siparislerquery, &subelerquery,
+            &kullanicitable, &kullaniciyetki, &usertable, &siparisdetayquery, &gelencagridetayquery })
         d->close();
     if (QSqlDatabase::contains(QLatin1String(ConnectionName))) {
         QSqlDatabase::database(QLatin1String(ConnectionName), false).close();
@@ -107,6 +108,20 @@ Tdm::ConnectionSettings Tdm::readConnectionSettings(const IniFile &ini)
     s.user = ini.readString(section, QStringLiteral("kullanici"), QStringLiteral("tavlora"));
     s.password = ini.readString(section, QStringLiteral("sifre"), QStringLiteral("tavlora"));
     return s;
+}
+
+void Tdm::applySettings(QSqlDatabase &db, const ConnectionSettings &s)
+{
+    // An empty server name means this machine, over TCP as the settings' port says.
+    const QString host = s.host.trimmed();
+    db.setHostName(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+            ? QStringLiteral("127.0.0.1")
+            : host);
+    db.setPort(s.port);
+    db.setDatabaseName(s.database);
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15"));
 }
 
 void Tdm::DataModuleCreate()
@@ -136,21 +151,13 @@ void Tdm::DataModuleCreate()
 void Tdm::openConnection()
 {
     const QString name = QLatin1String(ConnectionName);
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    QSqlDatabase db = QSqlDatabase::contains(name)
+        ? QSqlDatabase::database(name, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     if (!db.isValid())
         throw DbError(QStringLiteral("The QMYSQL database driver is not available"));
     db.close();
-    // An empty server name means this machine, over TCP as the settings' port says.
-    const QString host = m_conn.host.trimmed();
-    db.setHostName(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-                       ? QStringLiteral("127.0.0.1")
-                       : host);
-    db.setPort(m_conn.port);
-    db.setDatabaseName(m_conn.database);
-    db.setUserName(m_conn.user);
-    db.setPassword(m_conn.password);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15"));
+    applySettings(db, m_conn);
     if (!db.open()) {
         const QSqlError err = db.lastError();
         throw DbError(serverText(err), err.nativeErrorCode().toInt());

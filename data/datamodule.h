@@ -41,6 +41,9 @@ public:
     ConnectionSettings connectionSettings() const { return m_conn; }
     void setConnectionSettings(const ConnectionSettings &s) { m_conn = s; }
     static ConnectionSettings readConnectionSettings(const IniFile &ini);
+    // Puts the settings on a connection: an empty server name means this machine over TCP, and
+    // a connection attempt gives up after 15 seconds.
+    static void applySettings(QSqlDatabase &db, const ConnectionSettings &s);
     IniFile *settings() const { return m_ini.get(); }
 
     Dataset gelencagriquery;
