@@ -84,10 +84,17 @@ void Tanaekranform::bagla()
         connect(ds, &Dataset::dataChanged, this, [this, ds](const QString &) {
             if (!ds->isOpen())
                 return;
-            if (m_sayacEski)
-                guarded([this] { DataSource1DataChange(); });
-            else
-                numarayiGoster();
+            numarayiGoster();
+            if (m_sayacEski && !m_sayacPlanli) {
+                // One ring opens several of these results in a row: the counters are counted
+                // once, when the action that changed them is done.
+                m_sayacPlanli = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_sayacPlanli = false;
+                    if (m_sayacEski)
+                        guarded([this] { DataSource1DataChange(); });
+                });
+            }
         });
     }
 

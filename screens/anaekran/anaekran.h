@@ -260,4 +260,5 @@ private:
     QString m_baslik;
     bool m_kapandi = false;
     bool m_sayacEski = true; // counters 1 and 2 must be counted at the next data change
+    bool m_sayacPlanli = false; // that count waits for the current action to finish
 };

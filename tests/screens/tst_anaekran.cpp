@@ -208,10 +208,10 @@ void TestAnaekran::countersOneAndTwoFollowDataChanges()
     QCOMPARE(ana->Label21->text(), QStringLiteral("BÜGÜN TESLİM EDİLECEK (2)"));
     QCOMPARE(ana->Label22->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
 
-    // Opening another of the five data sources counts too.
+    // Opening another of the five data sources counts too, once the action is done.
     DB_EXEC(db, QStringLiteral("delete from cagrilar where Id=5"));
     ana->AdvOfficePager1->setCurrentWidget(ana->AdvOfficePage1);
-    QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
+    QTRY_COMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
 
     // Without the calls table a record move still shows the selected call: a move asks the server
     // nothing. A new result then fails to count: the server's text comes up and the counters keep
@@ -221,8 +221,8 @@ void TestAnaekran::countersOneAndTwoFollowDataChanges()
     QCOMPARE(ana->RzLEDDisplay1->text(), QStringLiteral("05320000001"));
     QCOMPARE(m_ortam->ui().shown.size(), 0);
     QTest::mouseClick(ana->XiButton4, Qt::LeftButton);
+    QTRY_COMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
     DB_EXEC(db, QStringLiteral("rename table cagrilar_gecici to cagrilar"));
-    QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
     QVERIFY2(
         m_ortam->ui().last().text.contains(QLatin1String("cagrilar")), qPrintable(m_ortam->ui().last().text));
     QCOMPARE(ana->Label6->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (4)"));
@@ -232,6 +232,11 @@ void TestAnaekran::countersOneAndTwoFollowDataChanges()
     ana->gelencagrirefresh();
     QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
     QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
+
+    // A ring reloads several of the data sources; the counters show the new call when it is done.
+    ana->telkaydet(QStringLiteral("05329990000"), 1);
+    QTRY_COMPARE(ana->Label6->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (5)"));
+    QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (6)"));
 }
 
 void TestAnaekran::informationPage_data()
