@@ -76,7 +76,12 @@ else
     fi
     echo "Private database server on 127.0.0.1:$port (data in $data/mariadb)"
 fi
-"$bin/tavlora-admin" first-user --ini "$ini" yonetici "Yönetici"
+created=$("$bin/tavlora-admin" first-user --ini "$ini" yonetici "Yönetici")
+if [ -n "$created" ]; then
+    echo "$created"
+else
+    echo "Program users exist already. A new password for yonetici: $bin/tavlora-admin password --ini $ini yonetici"
+fi
 
 emulator=""
 if [ -x "$bin/callsim" ] && { [ -z "$(ini_get Baglanti cihaz)" ] || [ "$(ini_get Baglanti cihazemulator)" = "1" ]; }; then
