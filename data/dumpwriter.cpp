@@ -270,8 +270,9 @@ void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
     const QString table = ident(t.name);
     const QByteArray insertHead
         = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QLatin1Char(','))).toUtf8();
-    const QString rowExpr
-        = QStringLiteral("CONCAT('(',") + values.join(QStringLiteral(",',',")) + QStringLiteral(",')')");
+    // The row comes back as bytes, already UTF-8: no conversion to text and back on this side.
+    const QString rowExpr = QStringLiteral("CAST(CONCAT('(',") + values.join(QStringLiteral(",',',"))
+        + QStringLiteral(",')') AS BINARY)");
     const QString key = singleIntegerKey(t.name, cols);
 
     put(QStringLiteral("--\n-- Dumping data for table %1\n--\n\n"
@@ -304,7 +305,7 @@ void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
     if (key.isEmpty()) {
         QSqlQuery rows = run(m_db, QStringLiteral("SELECT ") + rowExpr + QStringLiteral(" FROM ") + table);
         while (rows.next())
-            addRow(rows.value(0).toString().toUtf8());
+            addRow(rows.value(0).toByteArray());
     } else {
         // Pages by key: the client library holds a whole result in memory.
         const int page = 20000;
@@ -320,7 +321,7 @@ void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
                     + QStringLiteral(" LIMIT ") + QString::number(page));
             int n = 0;
             while (rows.next()) {
-                addRow(rows.value(0).toString().toUtf8());
+                addRow(rows.value(0).toByteArray());
                 last = rows.value(1).toLongLong();
                 ++n;
             }
