@@ -23,6 +23,7 @@ namespace
 
 const QString Program = QStringLiteral("Program");
 
+// Places follow the original screen, made roomier so that captions in today's fonts fit whole.
 template<typename W> W *yerlestir(W *w, const char *ad, int left, int top, int width, int height)
 {
     adlandir(w, ad);
@@ -33,39 +34,41 @@ template<typename W> W *yerlestir(W *w, const char *ad, int left, int top, int w
 } // namespace
 
 Tyedeklemeform::Tyedeklemeform(IniFile *ayarlar, QWidget *parent)
-    : KayitFormu("Tyedeklemeform", QStringLiteral("YEDEKLEME "), QSize(344, 193), Konum::Ortada, parent)
+    : KayitFormu("Tyedeklemeform", QStringLiteral("YEDEKLEME "), QSize(430, 200), Konum::Ortada, parent)
     , m_ayarlar(ayarlar)
 {
     AdvOfficePager1 = adlandir(new QTabWidget(this), "AdvOfficePager1");
-    AdvOfficePager1->setGeometry(0, 0, 344, 193);
+    AdvOfficePager1->setGeometry(0, 0, 430, 200);
     auto *sayfa = adlandir(new QWidget, "AdvOfficePage1");
     AdvOfficePager1->addTab(sayfa, QStringLiteral("YEDEKLEME SİSTEMİ"));
 
-    RzEdit1 = yerlestir(new QLineEdit(sayfa), "RzEdit1", 8, 8, 217, 21);
-    XiButton3 = yerlestir(new QPushButton(QStringLiteral("YÜKLEME SEÇ"), sayfa), "XiButton3", 232, 6, 89, 25);
+    RzEdit1 = yerlestir(new QLineEdit(sayfa), "RzEdit1", 8, 8, 262, 26);
+    XiButton3
+        = yerlestir(new QPushButton(QStringLiteral("YÜKLEME SEÇ"), sayfa), "XiButton3", 278, 7, 130, 28);
     QFont kalin = font();
     kalin.setBold(true);
     RzCheckBox1 = yerlestir(
-        new QCheckBox(QStringLiteral("Otomatik Yedekleme"), sayfa), "RzCheckBox1", 8, 32, 140, 17);
+        new QCheckBox(QStringLiteral("Otomatik Yedekleme"), sayfa), "RzCheckBox1", 8, 40, 180, 20);
     RzCheckBox1->setFont(kalin);
     RzCheckBox2
-        = yerlestir(new QCheckBox(QStringLiteral("Web Yedekleme"), sayfa), "RzCheckBox2", 8, 50, 140, 17);
+        = yerlestir(new QCheckBox(QStringLiteral("Web Yedekleme"), sayfa), "RzCheckBox2", 8, 62, 180, 20);
     RzCheckBox2->setFont(kalin);
-    RzEdit2 = yerlestir(new QLineEdit(QStringLiteral("7"), sayfa), "RzEdit2", 8, 70, 41, 21);
+    RzEdit2 = yerlestir(new QLineEdit(QStringLiteral("7"), sayfa), "RzEdit2", 8, 88, 41, 24);
     RzEdit2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RzEdit2->setMaxLength(2);
     Label1 = adlandir(new QLabel(QStringLiteral("Gün"), sayfa), "Label1");
-    Label1->move(53, 73);
+    Label1->move(55, 92);
     RzGroupBox1 = yerlestir(
-        new QGroupBox(QStringLiteral("Son Yedekleme Tarihi"), sayfa), "RzGroupBox1", 152, 31, 169, 57);
-    RzEdit3 = yerlestir(new QLineEdit(RzGroupBox1), "RzEdit3", 8, 22, 153, 24);
+        new QGroupBox(QStringLiteral("Son Yedekleme Tarihi"), sayfa), "RzGroupBox1", 196, 38, 212, 64);
+    RzEdit3 = yerlestir(new QLineEdit(RzGroupBox1), "RzEdit3", 8, 26, 196, 28);
     RzEdit3->setMaxLength(60);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(13);
     RzEdit3->setFont(tahoma);
     RzEdit3->setStyleSheet(QStringLiteral("color: maroon"));
-    XiButton1 = yerlestir(new QPushButton(QStringLiteral("YEDEKLE"), sayfa), "XiButton1", 8, 91, 83, 25);
-    XiButton2 = yerlestir(new QPushButton(QStringLiteral("GERİ YÜKLE"), sayfa), "XiButton2", 104, 91, 83, 25);
+    XiButton1 = yerlestir(new QPushButton(QStringLiteral("YEDEKLE"), sayfa), "XiButton1", 8, 124, 120, 28);
+    XiButton2
+        = yerlestir(new QPushButton(QStringLiteral("GERİ YÜKLE"), sayfa), "XiButton2", 136, 124, 120, 28);
 
     QWidget::setTabOrder(XiButton1, XiButton2);
     QWidget::setTabOrder(XiButton2, RzEdit1);
