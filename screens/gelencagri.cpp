@@ -87,7 +87,7 @@ QWidget *Tgelencagriform::kurListeleme()
     RzDateTimeEdit1 = adlandir(new DateEdit(RzGroupBox1), "RzDateTimeEdit1");
     RzDateTimeEdit2 = adlandir(new DateEdit(RzGroupBox1), "RzDateTimeEdit2");
     for (DateEdit *e : { RzDateTimeEdit1, RzDateTimeEdit2 })
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 30);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 50);
     RzComboBox1 = adlandir(new QComboBox(RzGroupBox1), "RzComboBox1");
     RzComboBox1->addItems({ QStringLiteral("TARİHSİZ"), QStringLiteral("TARİHLİ") });
     XiButton1 = adlandir(new QPushButton(QStringLiteral("Listele"), RzGroupBox1), "XiButton1");

@@ -151,8 +151,11 @@ QWidget *Tsiparisform::kurFiltreler()
     RzComboBox2 = listeKutusu(
         RzGroupBox1, "RzComboBox2", { QStringLiteral("İŞLEM TARİHİ"), QStringLiteral("TESLİM TARİHİ") });
     XiButton4 = adlandir(new QPushButton(QStringLiteral("Listele"), RzGroupBox1), "XiButton4");
-    RzDateTimeEdit1->setFixedWidth(96);
-    RzDateTimeEdit2->setFixedWidth(96);
+    // Wide enough to show a whole date and each filter's longest item.
+    for (DateEdit *e : { RzDateTimeEdit1, RzDateTimeEdit2 })
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 50);
+    for (QComboBox *c : { suiComboBox1, suiComboBox2, suiComboBox3, RzComboBox1, RzComboBox2 })
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto *duzen = new QHBoxLayout(RzGroupBox1);
     duzen->setContentsMargins(6, 2, 6, 4);
