@@ -52,10 +52,13 @@ cmd_start() {
     while :; do
         if [ "$port" = 0 ] || [ -z "$port" ]; then port=$(pick_port); fi
         rm -f "$dir/sock" "$dir/pid"
+        # A temporary folder of its own: a server starting up deletes every "#sql" file in its
+        # temporary folder, and would take another server's open temporary tables with it.
+        mkdir -p "$dir/tmp"
         # setsid: the server outlives the shell that started it (run command, CTest fixture).
         setsid mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
             --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$dir/pid" \
-            --log-error="$dir/err.log" --skip-log-bin --character-set-server=utf8mb4 \
+            --log-error="$dir/err.log" --tmpdir="$dir/tmp" --skip-log-bin --character-set-server=utf8mb4 \
             --collation-server=utf8mb4_turkish_ci --innodb-buffer-pool-size=256M \
             --innodb-flush-log-at-trx-commit=2 --max-allowed-packet=64M \
             </dev/null >/dev/null 2>&1 &
