@@ -1,6 +1,7 @@
 #include "datamodule.h"
 
 #include "errors.h"
+#include "migrations.h"
 #include "sqlerror.h"
 #include "textutil.h"
 #include "uiservices.h"
@@ -145,6 +146,13 @@ void Tdm::DataModuleCreate()
         openConnection();
     } catch (const AppError &) {
         ui().message(QStringLiteral("Veritabanı hatası Hatalı"), QStringLiteral("Hata !"));
+        return;
+    }
+    // A database made by an older release is brought up to date before any screen reads it.
+    try {
+        Migrations::upgrade(connection());
+    } catch (const AppError &e) {
+        ui().message(QStringLiteral("Veritabanı yapısı güncellenemedi.\n") + e.message(), QStringLiteral("Hata !"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "testdb.h"
 
+#include "migrations.h"
+
 #include "errors.h"
 
 #include <QFile>
@@ -67,7 +69,12 @@ QVariant scalar(QSqlDatabase db, const QString &sql)
 
 void loadSchema(QSqlDatabase db)
 {
-    QFile f(qEnvironmentVariable("TAVLORA_SOURCE_DIR") + QStringLiteral("/data/schema.sql"));
+    loadSchemaFile(db, qEnvironmentVariable("TAVLORA_SOURCE_DIR") + QStringLiteral("/data/schema.sql"));
+}
+
+void loadSchemaFile(QSqlDatabase db, const QString &path)
+{
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("cannot read ") + f.fileName());
     QString text = QString::fromUtf8(f.readAll());
@@ -79,12 +86,21 @@ void loadSchema(QSqlDatabase db)
     }
 }
 
+void recreateEmpty(const QString &db)
+{
+    QSqlDatabase admin = connect(QStringLiteral("testadmin"), QString());
+    exec(admin, QStringLiteral("drop database if exists `%1`").arg(db));
+    exec(admin, QStringLiteral("create database `%1` character set utf8mb4 collate utf8mb4_turkish_ci").arg(db));
+}
+
 void recreate(const QString &db)
 {
     QSqlDatabase admin = connect(QStringLiteral("testadmin"), QString());
     exec(admin, QStringLiteral("drop database if exists `%1`").arg(db));
     exec(admin, QStringLiteral("create database `%1` character set utf8mb4 collate utf8mb4_turkish_ci").arg(db));
-    loadSchema(open(db, QStringLiteral("testschema")));
+    QSqlDatabase schemaDb = open(db, QStringLiteral("testschema"));
+    loadSchema(schemaDb);
+    Migrations::upgrade(schemaDb);
 }
 
 QSqlDatabase open(const QString &db, const QString &connection)

@@ -14,7 +14,8 @@ namespace TestDb {
 int port();
 // Settings that reach database `db` on the test server with the test account.
 Tdm::ConnectionSettings settings(const QString &db);
-// Drops and creates `db` with the schema. Throws DbError on failure.
+// Drops and creates `db` with the current schema (schema.sql, then the upgrade steps, which
+// find nothing to do there). Throws DbError on failure.
 void recreate(const QString &db);
 // A connection of its own (name `connection`) to `db`, for checking what the program stored.
 QSqlDatabase open(const QString &db, const QString &connection = QStringLiteral("testcheck"));
@@ -26,6 +27,10 @@ QVariant scalar(QSqlDatabase db, const QString &sql);
 void clearTables(QSqlDatabase db);
 // Runs the statements of data/schema.sql on `db`.
 void loadSchema(QSqlDatabase db);
+// Runs the statements of another schema file (an older release's, for upgrade tests).
+void loadSchemaFile(QSqlDatabase db, const QString &path);
+// Drops and creates `db` with no tables.
+void recreateEmpty(const QString &db);
 // The folder of the test server (admin socket at dir/sock).
 QString serverDir();
 // Stops and starts the test server (connection-loss tests).

@@ -1,0 +1,106 @@
+-- The schema as the first release shipped it: the starting point of the upgrade tests. Never edit.
+-- Tavlora database. Safe to run again on an existing database: nothing is dropped.
+-- Text is utf8mb4 with the Turkish collation: every latin5 letter round-trips, and searches
+-- match "ali" with "ALİ" as a Turkish user expects.
+
+CREATE TABLE IF NOT EXISTS cagrilar (
+    Id          INT NOT NULL AUTO_INCREMENT,
+    musterino   INT NULL,
+    telefon     VARCHAR(40) NULL,
+    tarih       DATE NULL,
+    saat        VARCHAR(8) NULL,
+    islemdurumu VARCHAR(20) NULL,
+    hat         VARCHAR(10) NULL,
+    sube        INT NULL,
+    PRIMARY KEY (Id),
+    KEY cagrilar_tarih_durum (tarih, islemdurumu),
+    KEY cagrilar_musterino (musterino)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+
+CREATE TABLE IF NOT EXISTS musteriler (
+    Id             INT NOT NULL AUTO_INCREMENT,
+    adisoyadi      VARCHAR(100) NULL,
+    telefon1       VARCHAR(40) NULL,
+    telefon2       VARCHAR(40) NULL,
+    adres1         VARCHAR(255) NULL,
+    adres2         VARCHAR(255) NULL,
+    ilce           VARCHAR(60) NULL,
+    il             VARCHAR(60) NULL,
+    email          VARCHAR(120) NULL,
+    vergidairesi   VARCHAR(100) NULL,
+    vergino        VARCHAR(30) NULL,
+    cinsiyet       VARCHAR(10) NULL,
+    dogumtarihi    DATE NULL,
+    kayittarih     DATE NULL DEFAULT curdate(),
+    ozelnot        VARCHAR(1000) NULL,
+    veresiyelimiti DECIMAL(12,2) NULL,
+    indirim        DECIMAL(12,2) NULL,
+    PRIMARY KEY (Id),
+    KEY musteriler_telefon1 (telefon1),
+    KEY musteriler_telefon2 (telefon2),
+    KEY musteriler_kayittarih (kayittarih)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+
+CREATE TABLE IF NOT EXISTS siparisler (
+    id           INT NOT NULL AUTO_INCREMENT,
+    musterino    INT NULL,
+    cagrino      INT NULL,
+    tarih        DATE NULL,
+    saat         VARCHAR(8) NULL,
+    odemeturu    VARCHAR(30) NULL,
+    sube         INT NULL,
+    tutar        DECIMAL(12,2) NULL,
+    durum        VARCHAR(20) NULL,
+    teslimtarihi DATE NULL,
+    teslimsaati  VARCHAR(20) NULL,
+    aciklama     TEXT NULL,
+    PRIMARY KEY (id),
+    KEY siparisler_musterino (musterino),
+    KEY siparisler_tarih (tarih),
+    KEY siparisler_teslimtarihi (teslimtarihi),
+    KEY siparisler_durum (durum)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+
+CREATE TABLE IF NOT EXISTS subeler (
+    Id      INT NOT NULL AUTO_INCREMENT,
+    subeadi VARCHAR(100) NULL,
+    PRIMARY KEY (Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+
+-- sifre holds an argon2id hash (about 100 characters); the typed password is limited to 12.
+CREATE TABLE IF NOT EXISTS kullanicilar (
+    id       INT NOT NULL AUTO_INCREMENT,
+    adsoyad  VARCHAR(80) NULL,
+    kulad    VARCHAR(20) NULL,
+    sifre    VARCHAR(255) NULL,
+    aktif    SMALLINT NULL,
+    songiris VARCHAR(20) NULL,
+    online   SMALLINT NULL,
+    yetki    VARCHAR(1) NULL,
+    PRIMARY KEY (id),
+    KEY kullanicilar_kulad (kulad)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+
+CREATE TABLE IF NOT EXISTS kullaniciyetkiler (
+    Id       INT NOT NULL AUTO_INCREMENT,
+    kulid    SMALLINT NULL,
+    yetkiadi VARCHAR(255) NULL,
+    okuma    SMALLINT NULL DEFAULT 0,
+    yazma    SMALLINT NULL DEFAULT 0,
+    PRIMARY KEY (Id),
+    KEY kullaniciyetkiler_kulid (kulid)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+
+-- Calls with the caller's name and the branch name; every call is listed (left joins).
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW mustericagrilari AS
+select c.Id AS id,m.adisoyadi AS adisoyadi,c.telefon AS telefon,c.tarih AS tarih,c.saat AS saat,c.islemdurumu AS islemdurumu,c.hat AS hat,s.subeadi AS subeadi
+from ((cagrilar c left join musteriler m on((m.Id = c.musterino))) left join subeler s on((c.sube = s.Id)));
+
+-- Orders with the customer's and the branch's names, for the order lists and the receipt.
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW siparisdetay AS
+select o.id AS id,o.musterino AS musterino,o.cagrino AS cagrino,o.tarih AS tarih,o.saat AS saat,
+       o.odemeturu AS odemeturu,o.sube AS sube,o.tutar AS tutar,o.durum AS durum,
+       o.teslimtarihi AS teslimtarihi,o.teslimsaati AS teslimsaati,o.aciklama AS aciklama,
+       m.adisoyadi AS adisoyadi,m.telefon1 AS telefon1,m.telefon2 AS telefon2,
+       m.adres1 AS adres1,m.adres2 AS adres2,s.subeadi AS subeadi
+from ((siparisler o left join musteriler m on((m.Id = o.musterino))) left join subeler s on((s.Id = o.sube)));

@@ -1,0 +1,83 @@
+// The upgrade of a database made by the first release's schema: it must end with the same
+// tables, columns, keys and triggers as a database made from the current schema, keep every
+// row, and change nothing when it runs again.
+#include "errors.h"
+#include "migrations.h"
+#include "testdb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace
+{
+// Everything about the schema that a step could change, one line each, sorted.
+QStringList fingerprint(QSqlDatabase db)
+{
+    QStringList lines;
+    const char *queries[] = {
+        "select concat('column ', table_name, '.', column_name, ' ', column_type, ' null=', is_nullable, "
+        "' default=', coalesce(column_default, '-'), ' ', coalesce(collation_name, '-'), ' ', extra) "
+        "from information_schema.columns where table_schema = database()",
+        "select concat('index ', table_name, '.', index_name, ' ', non_unique, ' ', seq_in_index, ' ', "
+        "column_name) from information_schema.statistics where table_schema = database()",
+        "select concat('trigger ', trigger_name, ' ', event_manipulation, ' ', event_object_table, ' ', "
+        "action_timing, ' ', action_statement) from information_schema.triggers where trigger_schema = database()",
+        "select concat('view ', table_name, ' ', view_definition) from information_schema.views "
+        "where table_schema = database()",
+    };
+    for (const char *sql : queries) {
+        QSqlQuery q(db);
+        if (!q.exec(QString::fromLatin1(sql)))
+            throw DbError(q.lastError().text());
+        // View texts name their database; the two databases differ only by name.
+        while (q.next())
+            lines << q.value(0).toString().remove(QLatin1Char('`') + db.databaseName() + QStringLiteral("`."));
+    }
+    lines.sort();
+    return lines;
+}
+} // namespace
+
+class tst_migrations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void upgradeOfTheFirstSchema();
+};
+
+void tst_migrations::upgradeOfTheFirstSchema()
+{
+    TestDb::recreate(QStringLiteral("tst_migrations_new"));
+    const QStringList current = fingerprint(TestDb::open(QStringLiteral("tst_migrations_new"), QStringLiteral("new")));
+
+    TestDb::recreateEmpty(QStringLiteral("tst_migrations_old"));
+    QSqlDatabase old = TestDb::open(QStringLiteral("tst_migrations_old"), QStringLiteral("old"));
+    TestDb::loadSchemaFile(old, qEnvironmentVariable("TAVLORA_TEST_DATA") + QStringLiteral("/schema_v1.sql"));
+    DB_EXEC(old, QStringLiteral("insert into subeler (subeadi) values ('Merkez')"));
+    DB_EXEC(old, QStringLiteral("insert into musteriler (adisoyadi, telefon1) values ('ALİ IŞIK', '05321234567')"));
+    DB_EXEC(old, QStringLiteral("insert into cagrilar (musterino, telefon, tarih, saat, islemdurumu, hat) "
+                                "values (1, '05321234567', '2026-12-01', '12:00:00', 'CEVAPSIZ', '1')"));
+    DB_EXEC(old, QStringLiteral("insert into siparisler (musterino, cagrino, tarih, odemeturu, sube, tutar, "
+                                "durum, aciklama) values (1, 1, '2026-12-01', 'NAKİT', 1, 125.50, "
+                                "'HAZIRLANIYOR', '2 lahmacun')"));
+    DB_EXEC(old, QStringLiteral("insert into kullanicilar (adsoyad, kulad, sifre, aktif) values ('Yönetici', 'yonetici', 'x', 1)"));
+
+    Migrations::upgrade(old);
+    QCOMPARE(fingerprint(old), current);
+
+    const Migrations::Result again = Migrations::upgrade(old);
+    QVERIFY2(again.applied.isEmpty(), qPrintable(again.applied.join(QStringLiteral(", "))));
+    QCOMPARE(fingerprint(old), current);
+
+    // The rows are all still there, unchanged.
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select adisoyadi from musteriler where telefon1 = '05321234567'")).toString(),
+        QStringLiteral("ALİ IŞIK"));
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select count(*) from cagrilar")).toInt(), 1);
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select cast(tutar as char) from siparisler")).toString(), QStringLiteral("125.50"));
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select kulad from kullanicilar")).toString(), QStringLiteral("yonetici"));
+}
+
+QTEST_GUILESS_MAIN(tst_migrations)
+#include "tst_migrations.moc"
