@@ -12,6 +12,10 @@
 #
 # The server keeps everything in DATADIR, listens on loopback only and is reached by its admin
 # through DATADIR/sock.
+#
+# TLS: with TAVLORA_DB_TLS=1, `start` makes a private certificate authority and a server
+# certificate for 127.0.0.1 in DATADIR/tls (once) and serves TLS with them; desks then set
+# ssl=1 and sslca=DATADIR/tls/ca.pem. TAVLORA_DB_REQUIRE_TLS=1 also refuses plain links.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -37,6 +41,25 @@ client() {
 
 answers() { client "$1" -e 'select 1' >/dev/null 2>&1; }
 
+# A certificate authority of this folder's own and a server certificate signed by it, valid for
+# 127.0.0.1 and localhost. The keys stay owner-only.
+make_tls() {
+    local t=$1/tls
+    [ -f "$t/server-cert.pem" ] && return 0
+    mkdir -p "$t"; chmod 700 "$t"
+    (
+        cd "$t"
+        umask 077
+        openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=Tavlora private CA" \
+            -keyout ca-key.pem -out ca.pem
+        openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout server-key.pem -out server.csr
+        printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >server.ext
+        openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 3650 \
+            -extfile server.ext -out server-cert.pem
+        chmod 644 ca.pem
+    ) >"$1/tls.log" 2>&1 || { cat "$1/tls.log" >&2; die "could not make the TLS certificates"; }
+}
+
 cmd_start() {
     local dir=$1 port=${2:-0}
     mkdir -p "$dir"
@@ -47,6 +70,12 @@ cmd_start() {
         mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
             --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 \
             || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
+    fi
+    local tls=()
+    if [ "${TAVLORA_DB_TLS:-0}" = 1 ] || [ "${TAVLORA_DB_REQUIRE_TLS:-0}" = 1 ]; then
+        make_tls "$dir"
+        tls=(--ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server-cert.pem" --ssl-key="$dir/tls/server-key.pem")
+        [ "${TAVLORA_DB_REQUIRE_TLS:-0}" = 1 ] && tls+=(--require-secure-transport=ON)
     fi
     local tries=0
     while :; do
@@ -60,7 +89,7 @@ cmd_start() {
             --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$dir/pid" \
             --log-error="$dir/err.log" --tmpdir="$dir/tmp" --skip-log-bin --character-set-server=utf8mb4 \
             --collation-server=utf8mb4_turkish_ci --innodb-buffer-pool-size=256M \
-            --innodb-flush-log-at-trx-commit=2 --max-allowed-packet=64M \
+            --innodb-flush-log-at-trx-commit=2 --max-allowed-packet=64M "${tls[@]}" \
             </dev/null >/dev/null 2>&1 &
         for _ in $(seq 1 150); do
             if answers "$dir"; then echo "$port" >"$dir/port"; echo "$port"; return; fi
