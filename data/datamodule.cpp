@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "migrations.h"
+#include "serverlink.h"
 #include "sqlerror.h"
 #include "textutil.h"
 #include "uiservices.h"
@@ -108,6 +109,8 @@ Tdm::ConnectionSettings Tdm::readConnectionSettings(const IniFile &ini)
     s.database = ini.readString(section, QStringLiteral("veritabani"), QStringLiteral("tavlora"));
     s.user = ini.readString(section, QStringLiteral("kullanici"), QStringLiteral("tavlora"));
     s.password = ini.readString(section, QStringLiteral("sifre"), QStringLiteral("tavlora"));
+    s.ssl = ini.readInteger(section, QStringLiteral("ssl"), 0) == 1;
+    s.sslCa = ini.readString(section, QStringLiteral("sslca"));
     return s;
 }
 
@@ -122,7 +125,7 @@ void Tdm::applySettings(QSqlDatabase &db, const ConnectionSettings &s)
     db.setDatabaseName(s.database);
     db.setUserName(s.user);
     db.setPassword(s.password);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15"));
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMax(1, s.connectTimeout)));
 }
 
 void Tdm::DataModuleCreate()
@@ -164,12 +167,8 @@ void Tdm::openConnection()
         : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     if (!db.isValid())
         throw DbError(QStringLiteral("The QMYSQL database driver is not available"));
-    db.close();
-    applySettings(db, m_conn);
-    if (!db.open()) {
-        const QSqlError err = db.lastError();
-        throw DbError(serverText(err), err.nativeErrorCode().toInt());
-    }
+    m_transaction = false;
+    ServerLink::open(db, m_conn);
 }
 
 QSqlDatabase Tdm::connection()
@@ -193,8 +192,36 @@ bool Tdm::isConnected() const
 void Tdm::dropConnection()
 {
     const QString name = QLatin1String(ConnectionName);
+    m_transaction = false;
     if (QSqlDatabase::contains(name))
         QSqlDatabase::database(name, false).close();
+}
+
+void Tdm::beginTransaction()
+{
+    QSqlDatabase db = connection();
+    if (!db.transaction()) {
+        const QSqlError err = db.lastError();
+        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+    }
+    m_transaction = true;
+}
+
+void Tdm::commit()
+{
+    QSqlDatabase db = connection();
+    m_transaction = false;
+    if (!db.commit()) {
+        const QSqlError err = db.lastError();
+        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+    }
+}
+
+void Tdm::rollback()
+{
+    m_transaction = false;
+    if (isConnected())
+        connection().rollback();
 }
 
 void Tdm::siparislerqueryAfterPost(Dataset &)

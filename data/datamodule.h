@@ -30,21 +30,33 @@ public:
     // Closes the link so that the next operation connects again (after a lost link).
     void dropConnection();
 
-    // Connection settings from velorin.ini ("Baglanti": ip, port, veritabani, kullanici, sifre).
+    // Connection settings from velorin.ini ("Baglanti": ip, port, veritabani, kullanici, sifre,
+    // ssl, sslca). "ip" may list several servers: the first that answers is used.
     struct ConnectionSettings {
         QString host;
         int port = 3306;
         QString database;
         QString user;
         QString password;
+        bool ssl = false;    // "ssl=1": TLS, with the server's certificate verified
+        QString sslCa;       // "sslca": the certificate authority's file (default: the system's)
+        int connectTimeout = 15; // seconds a connection attempt may take
     };
     ConnectionSettings connectionSettings() const { return m_conn; }
     void setConnectionSettings(const ConnectionSettings &s) { m_conn = s; }
     static ConnectionSettings readConnectionSettings(const IniFile &ini);
     // Puts the settings on a connection: an empty server name means this machine over TCP, and
-    // a connection attempt gives up after 15 seconds.
+    // a connection attempt gives up after the settings' timeout. Opening goes through
+    // ServerLink::open, which picks the server of a list and sets up TLS.
     static void applySettings(QSqlDatabase &db, const ConnectionSettings &s);
     IniFile *settings() const { return m_ini.get(); }
+
+    // Explicit transactions on the connection. Inside one, a statement that loses a deadlock or a
+    // lock wait is never sent again by itself (the server rolled back more than that statement).
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_transaction; }
 
     Dataset gelencagriquery;
     Dataset musteriquery;
@@ -70,6 +82,7 @@ private:
     void openConnection();
 
     std::unique_ptr<IniFile> m_ini;
+    bool m_transaction = false;
     ConnectionSettings m_conn;
     std::function<void()> m_siparisbitir;
 };

@@ -5,6 +5,7 @@
 #include "sqlerror.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -146,11 +147,19 @@ void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead,
             return;
         const QSqlError err = query.lastError();
         const int code = nativeCode(err);
+        // A deadlock or lock wait outside an explicit transaction rolled back this statement
+        // alone (a Galera node's certification failure reads as a deadlock too): it is sent
+        // again a few times. Inside a transaction the whole transaction is gone, so the caller
+        // must hear of it.
+        if ((code == 1213 || code == 1205) && !m_dm->inTransaction() && attempt < 3) {
+            QThread::msleep(static_cast<unsigned long>(20 * (attempt + 1)));
+            continue;
+        }
         if (isConnectionLost(code)) {
             m_dm->dropConnection();
             // "Gone away" means the statement never reached the server: connect and send it once
             // more. A link lost during a statement may have run it, so only a read is sent again.
-            if (attempt == 0 && (code == 2006 || (code == 2013 && forRead)))
+            if (attempt < 4 && (code == 2006 || (code == 2013 && forRead)))
                 continue;
         }
         throw DbError(serverText(err), code);

@@ -1,6 +1,7 @@
 #include "dumpconnection.h"
 
 #include "errors.h"
+#include "serverlink.h"
 #include "sqlerror.h"
 
 #include <QAtomicInt>
@@ -15,12 +16,12 @@ DumpConnection::DumpConnection(const Tdm::ConnectionSettings &settings)
     : m_name(QStringLiteral("tavlora_dump_%1").arg(g_serial.fetchAndAddRelaxed(1)))
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
-    Tdm::applySettings(m_db, settings);
-    if (!m_db.open()) {
-        const QSqlError error = m_db.lastError();
+    try {
+        ServerLink::open(m_db, settings);
+    } catch (const DbError &) {
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(serverText(error), error.nativeErrorCode().toInt());
+        throw;
     }
 }
 
