@@ -17,13 +17,54 @@ struct Step {
 
 // The steps, oldest first. A step is never removed or reordered once shipped: shops upgrade
 // from any earlier version. Add new steps at the end.
+bool urunler(QSqlDatabase db, Result &);
+bool urunYetkisi(QSqlDatabase db, Result &);
+
 const Step steps[] = {
     { nullptr, nullptr },
+    { "urunler", urunler },
+    { "urun_yetkisi", urunYetkisi },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     return scalar(db, sql, values).toLongLong() > 0;
+}
+
+// Product cards, for the order sheet's product lines.
+bool urunler(QSqlDatabase db, Result &)
+{
+    if (hasTable(db, QStringLiteral("urunler")))
+        return false;
+    exec(db,
+        QStringLiteral("CREATE TABLE urunler ("
+                       " id INT NOT NULL AUTO_INCREMENT,"
+                       " urunadi VARCHAR(100) NOT NULL,"
+                       " kategori VARCHAR(60) NULL,"
+                       " fiyat DECIMAL(12,2) NOT NULL DEFAULT 0.00,"
+                       " kisakod VARCHAR(20) NULL,"
+                       " aktif SMALLINT NOT NULL DEFAULT 1,"
+                       " PRIMARY KEY (id),"
+                       " UNIQUE KEY urunler_urunadi (urunadi)"
+                       ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci"));
+    return true;
+}
+
+// The product cards' right for the users made before it: a user with rights rows gets a row of
+// "Ürün İşlemleri", reading for everyone, writing for those who administer (the owner keeps
+// editing the menu; the others can ask for it on the rights page).
+bool urunYetkisi(QSqlDatabase db, Result &)
+{
+    const QString yok = QStringLiteral(
+        " from kullaniciyetkiler y where y.yetkiadi = 'Yönetici İşlemleri' and not exists (select 1 "
+        "from kullaniciyetkiler u where u.kulid = y.kulid and u.yetkiadi = 'Ürün İşlemleri')");
+    if (scalar(db, QStringLiteral("select count(*)") + yok).toLongLong() == 0)
+        return false;
+    exec(db,
+        QStringLiteral("insert into kullaniciyetkiler (kulid, yetkiadi, okuma, yazma) "
+                       "select y.kulid, 'Ürün İşlemleri', 1, max(case when y.okuma = 1 or y.yazma = 1 then 1 else 0 end)")
+            + yok + QStringLiteral(" group by y.kulid"));
+    return true;
 }
 } // namespace
 

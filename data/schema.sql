@@ -103,3 +103,16 @@ select o.id AS id,o.musterino AS musterino,o.cagrino AS cagrino,o.tarih AS tarih
        m.adisoyadi AS adisoyadi,m.telefon1 AS telefon1,m.telefon2 AS telefon2,
        m.adres1 AS adres1,m.adres2 AS adres2,s.subeadi AS subeadi
 from ((siparisler o left join musteriler m on((m.Id = o.musterino))) left join subeler s on((s.Id = o.sube)));
+
+-- Product cards: the order sheet writes "2 x Lahmacun (30,00) = 60,00" lines from them. A
+-- product used in past orders is made inactive (aktif = 0), not deleted.
+CREATE TABLE IF NOT EXISTS urunler (
+    id       INT NOT NULL AUTO_INCREMENT,
+    urunadi  VARCHAR(100) NOT NULL,
+    kategori VARCHAR(60) NULL,
+    fiyat    DECIMAL(12,2) NOT NULL DEFAULT 0.00,
+    kisakod  VARCHAR(20) NULL,
+    aktif    SMALLINT NOT NULL DEFAULT 1,
+    PRIMARY KEY (id),
+    UNIQUE KEY urunler_urunadi (urunadi)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;

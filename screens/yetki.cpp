@@ -42,7 +42,7 @@ QStringList Yetki::adlar()
         QStringLiteral("Modem İşlemleri"), QStringLiteral("Ödeme İşlemleri"),
         QStringLiteral("İptal-Dondurma İşlemleri"), QStringLiteral("Kasa İşlemleri"),
         QStringLiteral("Bilgilendirme İşlemleri"), QStringLiteral("Karşılama İşlemleri"),
-        QStringLiteral("Yönetici İşlemleri") };
+        QStringLiteral("Yönetici İşlemleri"), Yetki::urun() };
 }
 
 bool yetkiVar(const QString &yetkiadi, bool yazma)

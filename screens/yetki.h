@@ -22,7 +22,11 @@ inline QString musteri()
 {
     return QStringLiteral("Müşteri İşlemleri");
 }
-// The eleven rights every user has a row for, in the order the rights page creates them.
+inline QString urun()
+{
+    return QStringLiteral("Ürün İşlemleri");
+}
+// The rights every user has a row for, in the order the rights page creates them.
 QStringList adlar();
 } // namespace Yetki
 

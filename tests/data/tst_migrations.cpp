@@ -63,6 +63,9 @@ void tst_migrations::upgradeOfTheFirstSchema()
                                 "durum, aciklama) values (1, 1, '2026-12-01', 'NAKİT', 1, 125.50, "
                                 "'HAZIRLANIYOR', '2 lahmacun')"));
     DB_EXEC(old, QStringLiteral("insert into kullanicilar (adsoyad, kulad, sifre, aktif) values ('Yönetici', 'yonetici', 'x', 1)"));
+    DB_EXEC(old, QStringLiteral("insert into kullanicilar (adsoyad, kulad, sifre, aktif) values ('Ayşe', 'ayse', 'x', 1)"));
+    DB_EXEC(old, QStringLiteral("insert into kullaniciyetkiler (kulid, yetkiadi, okuma, yazma) values "
+                                "(1, 'Yönetici İşlemleri', 1, 1), (2, 'Yönetici İşlemleri', 0, 0), (2, 'Müşteri İşlemleri', 1, 1)"));
 
     Migrations::upgrade(old);
     QCOMPARE(fingerprint(old), current);
@@ -76,7 +79,17 @@ void tst_migrations::upgradeOfTheFirstSchema()
         QStringLiteral("ALİ IŞIK"));
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select count(*) from cagrilar")).toInt(), 1);
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select cast(tutar as char) from siparisler")).toString(), QStringLiteral("125.50"));
-    QCOMPARE(TestDb::scalar(old, QStringLiteral("select kulad from kullanicilar")).toString(), QStringLiteral("yonetici"));
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select kulad from kullanicilar where id = 1")).toString(), QStringLiteral("yonetici"));
+
+    // The product cards' right came once per user: writing for the administrator only.
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select group_concat(concat(kulid, ':', okuma, yazma) order by kulid) "
+                                                "from kullaniciyetkiler where yetkiadi = 'Ürün İşlemleri'")).toString(),
+        QStringLiteral("1:11,2:10"));
+    // Product names are unique the Turkish way.
+    DB_EXEC(old, QStringLiteral("insert into urunler (urunadi, fiyat) values ('İçli Köfte', 60.00)"));
+    QSqlQuery ikinci(old);
+    QVERIFY(!ikinci.exec(QStringLiteral("insert into urunler (urunadi, fiyat) values ('içli köfte', 60.00)")));
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select aktif from urunler")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_migrations)

@@ -352,7 +352,7 @@ void TestKullaniciIslemleri::yetkiSayfasi()
     f->RzPageControl1->setCurrentIndex(1);
     QCOMPARE(m_ui->texts(), QStringList { QStringLiteral("Yetkiler Sisteme Başarı ile Yüklendi") });
 
-    // Eleven rows in the given order, nothing ticked.
+    // One row per right in the given order, nothing ticked.
     QSqlQuery q(db());
     QVERIFY(
         q.exec(QStringLiteral("select kulid, yetkiadi, okuma, yazma from kullaniciyetkiler order by Id")));
@@ -364,7 +364,7 @@ void TestKullaniciIslemleri::yetkiSayfasi()
     }
     QCOMPARE(adlar, Yetki::adlar());
     QTableView *grid = f->suiDBGrid2;
-    QCOMPARE(grid->model()->rowCount(), 11);
+    QCOMPARE(grid->model()->rowCount(), Yetki::adlar().size());
     QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("Müşteri İşlemleri"));
 
     // Space ticks the current cell's box; the row is stored when it is left.
@@ -388,7 +388,7 @@ void TestKullaniciIslemleri::yetkiSayfasi()
     f->RzPageControl1->setCurrentIndex(0);
     f->RzPageControl1->setCurrentIndex(1);
     QVERIFY(m_ui->shown.isEmpty());
-    QCOMPARE(deger(QStringLiteral("select count(*) from kullaniciyetkiler")).toInt(), 11);
+    QCOMPARE(deger(QStringLiteral("select count(*) from kullaniciyetkiler")).toInt(), Yetki::adlar().size());
     QCOMPARE(grid->model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 }
 

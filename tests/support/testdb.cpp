@@ -110,7 +110,7 @@ QSqlDatabase open(const QString &db, const QString &connection)
 
 void clearTables(QSqlDatabase db)
 {
-    for (const char *t : {"cagrilar", "musteriler", "siparisler", "subeler", "kullanicilar", "kullaniciyetkiler"})
+    for (const char *t : {"cagrilar", "musteriler", "siparisler", "subeler", "kullanicilar", "kullaniciyetkiler", "urunler"})
         exec(db, QStringLiteral("truncate table ") + QLatin1String(t));
 }
 

@@ -21,7 +21,7 @@ const QStringList Rights{
     QStringLiteral("Müşteri İşlemleri"), QStringLiteral("Fatura İşlemleri"), QStringLiteral("Satış İşlemleri"),
     QStringLiteral("Paket İşlemleri"), QStringLiteral("Modem İşlemleri"), QStringLiteral("Ödeme İşlemleri"),
     QStringLiteral("İptal-Dondurma İşlemleri"), QStringLiteral("Kasa İşlemleri"), QStringLiteral("Bilgilendirme İşlemleri"),
-    QStringLiteral("Karşılama İşlemleri"), QStringLiteral("Yönetici İşlemleri")};
+    QStringLiteral("Karşılama İşlemleri"), QStringLiteral("Yönetici İşlemleri"), QStringLiteral("Ürün İşlemleri")};
 
 QString newPassword()
 {
