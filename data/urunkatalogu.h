@@ -2,6 +2,7 @@
 
 #include "siparismetni.h"
 
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -47,3 +48,5 @@ private:
     };
     QVector<Kayit> m_urunler;
 };
+
+Q_DECLARE_METATYPE(UrunKatalogu::Urun)
