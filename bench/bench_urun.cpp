@@ -9,12 +9,23 @@
 #include "migrations.h"
 #include "urunsecici.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace
 {
+
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 void seedProducts(QSqlDatabase db, int n)
 {
@@ -64,6 +75,22 @@ void benchUrun(BenchContext &ctx)
         secici.urunara->setText(s);
         secici.aramaDegisti(s);
     });
+    // The same keystrokes in this thread's CPU time: on a shared, loaded machine the wall-clock
+    // 99th percentile is mostly time the thread waited for a core.
+    QVector<double> cpu;
+    for (int i = 0; i < 2000; ++i) {
+        const QString &s = tuslar.at(i % tuslar.size());
+        const double bas = threadCpuMs();
+        secici.urunara->setText(s);
+        secici.aramaDegisti(s);
+        cpu << threadCpuMs() - bas;
+    }
+    std::sort(cpu.begin(), cpu.end());
+    ctx.report(QStringLiteral("products: type-ahead over 2,000, one keystroke, thread CPU time"),
+        QStringLiteral("median %1 ms, p99 %2 ms (n=%3)")
+            .arg(cpu.at(cpu.size() / 2), 0, 'f', 2)
+            .arg(cpu.at(cpu.size() * 99 / 100), 0, 'f', 2)
+            .arg(cpu.size()));
     int u = 0;
     ctx.measure(QStringLiteral("products: type-ahead over 2,000, one keystroke (lookup alone)"), 2000, [&] {
         const QVector<int> r = secici.katalog().ara(tuslar.at(u++ % tuslar.size()), 12);
