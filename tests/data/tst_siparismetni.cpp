@@ -3,6 +3,7 @@
 #include "siparismetni.h"
 #include "siparisurunleri.h"
 #include "urunkatalogu.h"
+#include "urunozeti.h"
 
 #include <QTest>
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void urunArama_data();
     void urunArama();
     void bugununFiyatlari();
+    void urunlereGoreToplam();
 };
 
 void tst_siparismetni::tutarMetni_data()
@@ -222,6 +224,28 @@ void tst_siparismetni::bugununFiyatlari()
     QCOMPARE(g.degisenler, QStringList { QStringLiteral("Lahmacun: 40,00 → 45,00") });
     QCOMPARE(g.bulunmayanlar, QStringList { QStringLiteral("Künefe") });
     QCOMPARE(yaz(SiparisMetni::toplam(g.metin)), qint64(33500));
+}
+
+void tst_siparismetni::urunlereGoreToplam()
+{
+    const QVector<UrunOzeti::Satir> ozet = UrunOzeti::topla({
+        QStringLiteral("2 x Lahmacun (45,00) = 90,00\nacısız olsun\n1 x Ayran (25,00) = 25,00"),
+        QStringLiteral("3 x LAHMACUN (40,00) = 120,00"), // yesterday's price, another hand
+        QStringLiteral("2 Adana dürüm\n1 şalgam"),       // free text: not counted
+        QStringLiteral("1 x Künefe (150,00) = 150,00\n1 x Ayran (25,00)"),
+    });
+    QCOMPARE(ozet.size(), 3);
+    const struct {
+        const char *ad;
+        qint64 adet;
+        qint64 ciro;
+    } beklenen[] = { { "Lahmacun", 5, 21000 }, { "Künefe", 1, 15000 }, { "Ayran", 2, 5000 } };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(ozet.at(i).urunadi, QString::fromUtf8(beklenen[i].ad));
+        QCOMPARE(ozet.at(i).adet, beklenen[i].adet);
+        QCOMPARE(ozet.at(i).ciro, beklenen[i].ciro);
+    }
+    QVERIFY(UrunOzeti::topla({ QStringLiteral("acısız olsun") }).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_siparismetni)

@@ -6,6 +6,7 @@
 #include "scriptedui.h"
 #include "siparisurunleri.h"
 #include "testdb.h"
+#include "urunozeti.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void sumFollowsTheLines();
     void handTypedAmountIsKept();
     void storedOrderOnTheReceipt();
+    void daysProductSummary();
 
 private:
     void yeniSiparis();
@@ -164,6 +166,24 @@ void TestSiparisUrunleri::storedOrderOnTheReceipt()
     QCOMPARE(satiri(QStringLiteral("2 x Ayran (12,50) = 25,00")), ilk + 2);
     QCOMPARE(satiri(QStringLiteral("1 x Tepsi Börek (1.250,50) = 1.250,50")), ilk + 3);
     QVERIFY(satiri(QStringLiteral("1.365,50 TL")) >= 0);
+}
+
+void TestSiparisUrunleri::daysProductSummary()
+{
+    // The day's orders count; a cancelled one and another day's do not.
+    DB_EXEC(m_check,
+        QStringLiteral("insert into siparisler (musterino, tarih, durum, tutar, aciklama) values "
+                       "(1, '2026-12-12', 'TESLİM EDİLDİ', 90.00, '2 x Lahmacun (45,00) = 90,00'),"
+                       "(1, '2026-12-12', null, 135.00, '3 x lahmacun (45,00) = 135,00\\nacısız'),"
+                       "(1, '2026-12-12', 'İPTAL EDİLDİ', 25.00, '1 x Ayran (25,00) = 25,00'),"
+                       "(1, '2026-12-11', 'TESLİM EDİLDİ', 25.00, '1 x Ayran (25,00) = 25,00'),"
+                       "(1, '2026-12-12', 'GÖNDERİLDİ', 80.00, '2 Adana dürüm')"));
+    const QVector<UrunOzeti::Satir> ozet = UrunOzeti::gun(m_check, QDate(2026, 12, 12));
+    QCOMPARE(ozet.size(), 1);
+    QCOMPARE(ozet.first().urunadi, QStringLiteral("Lahmacun"));
+    QCOMPARE(ozet.first().adet, 5);
+    QCOMPARE(ozet.first().ciro, 22500);
+    QVERIFY(UrunOzeti::gun(m_check, QDate(2026, 12, 10)).isEmpty());
 }
 
 QTEST_MAIN(TestSiparisUrunleri)
