@@ -76,6 +76,13 @@ public:
     // The one data module of the program.
     static Tdm *instance();
 
+    // A restore has run (whole or in part): the database under every open list has changed.
+    void yedekYuklendi() { Q_EMIT veritabaniYuklendi(); }
+
+Q_SIGNALS:
+    // Every open list and the counters reload; a call being handled is ended.
+    void veritabaniYuklendi();
+
 private:
     void siparislerqueryAfterPost(Dataset &);
     void siparislerqueryAfterCancel(Dataset &);

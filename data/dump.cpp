@@ -4,12 +4,12 @@
 #include "dumprunner.h"
 #include "dumpwriter.h"
 
-void MyDump::backupToFile(const QString &file)
+void MyDump::backupToFile(const QString &file, bool compressed)
 {
     DumpConnection connection(m_settings);
     DumpWriter writer(connection.db());
     writer.setProgress(m_progress);
-    writer.writeFile(file);
+    writer.writeFile(file, compressed);
 }
 
 void MyDump::restoreFromFile(const QString &file)

@@ -16,11 +16,13 @@ public:
 
     void setProgress(DumpProgressFn fn) { m_progress = std::move(fn); }
 
-    // Writes the script to `file` (replacing one of the same name). Throws FileError, DbError or
-    // DumpCancelled; then no file is left under that name.
-    void backupToFile(const QString &file);
-    // Runs the script in `file` in the connection's database, statement by statement. Throws at
-    // the first statement the server refuses; the statements before it stay in effect.
+    // Writes the script to `file` (replacing one of the same name), gzip-compressed when asked,
+    // readable by its owner only. Throws FileError, DbError or DumpCancelled; then no file is
+    // left under that name.
+    void backupToFile(const QString &file, bool compressed = false);
+    // Runs the script in `file` (plain or gzip) in the connection's database, statement by
+    // statement. Throws at the first statement the server refuses; the statements before it
+    // stay in effect.
     void restoreFromFile(const QString &file);
 
 private:

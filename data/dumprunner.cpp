@@ -1,5 +1,7 @@
 #include "dumprunner.h"
 
+#include "dumpgzip.h"
+#include "dumpmysql.h"
 #include "errors.h"
 
 #include <QFile>
@@ -140,6 +142,21 @@ void ScriptRunner::runFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    // A compressed backup is known by its content, whatever its name.
+    if (GzipDevice::startsWithGzip(file)) {
+        GzipDevice gzip(&file);
+        if (!gzip.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("Cannot open file \"%1\".").arg(path));
+        m_position = [&file] { return file.pos(); };
+        try {
+            run(gzip, file.size());
+        } catch (...) {
+            m_position = nullptr;
+            throw;
+        }
+        m_position = nullptr;
+        return;
+    }
     run(file, file.size());
 }
 
@@ -149,6 +166,7 @@ void ScriptRunner::run(QIODevice &in, qint64 size)
     QList<SqlSplitter::Statement> pending;
     qint64 read = 0;
     qint64 lastReport = -1;
+    const auto position = [&] { return m_position ? m_position() : read; };
     report(0, size);
     while (!in.atEnd()) {
         QByteArray line = in.readLine();
@@ -162,16 +180,18 @@ void ScriptRunner::run(QIODevice &in, qint64 size)
             runStatement(st);
         pending.clear();
         if (read - lastReport >= 256 * 1024) {
-            report(read, size);
+            report(position(), size);
             lastReport = read;
         }
     }
-    if (size > 0 && read < size)
+    if (const auto *gzip = dynamic_cast<const GzipDevice *>(&in); gzip && !gzip->complete())
+        throw FileError(QStringLiteral("Cannot read the file. %1").arg(in.errorString()));
+    if (size > 0 && position() < size)
         throw FileError(QStringLiteral("Cannot read the file. %1").arg(in.errorString()));
     splitter.finish(pending);
     for (const auto &st : pending)
         runStatement(st);
-    report(read, size);
+    report(position(), size);
 }
 
 void ScriptRunner::report(qint64 bytes, qint64 total)
@@ -240,27 +260,60 @@ bool ScriptRunner::charsetStatement(const QString &statement)
 
 void ScriptRunner::runStatement(const SqlSplitter::Statement &st)
 {
-    QString text;
+    // Most statements of a UTF-8 script go to the server as the very bytes of the file; only
+    // the few that may set the character set are read as text.
+    const bool mayBeCharset = st.text.startsWith("/*") || qstrnicmp(st.text.constData(), "set", 3) == 0;
+    QByteArray bytes;
     try {
-        try {
-            text = m_charset.decode(st.text);
-        } catch (const ConvertError &) {
-            if (!m_charset.isUtf8())
-                throw;
-            text = m_charset.decode(hexBinaryLiterals(st.text));
+        if (m_charset.isUtf8() && !mayBeCharset) {
+            bytes = QByteArrayView(st.text).isValidUtf8() ? st.text : hexBinaryLiterals(st.text);
+            if (bytes.constData() != st.text.constData() && !QByteArrayView(bytes).isValidUtf8())
+                throw ConvertError(QStringLiteral("the statement is not valid %1 text").arg(m_charset.name()));
+        } else {
+            QString text;
+            try {
+                text = m_charset.decode(st.text);
+            } catch (const ConvertError &) {
+                if (!m_charset.isUtf8())
+                    throw;
+                text = m_charset.decode(hexBinaryLiterals(st.text));
+            }
+            if (charsetStatement(text))
+                return;
+            bytes = text.toUtf8();
         }
     } catch (const ConvertError &e) {
         throw FileError(QStringLiteral("line %1: %2").arg(st.line).arg(e.message()));
     }
-    if (charsetStatement(text))
-        return;
-    QSqlQuery q(m_db);
-    if (!q.exec(text)) {
-        const QSqlError e = q.lastError();
-        const QString server = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        throw DbError(
-            QStringLiteral("ERROR %1 at line %2: %3").arg(e.nativeErrorCode()).arg(st.line).arg(server),
-            e.nativeErrorCode().toInt());
-    }
+    send(bytes, st.line);
     ++m_statements;
+}
+
+void ScriptRunner::send(const QByteArray &statement, int line)
+{
+    // Straight through the client library: Qt's driver would turn every statement into text and
+    // back and buffer any result.
+    if (!m_mysql)
+        m_mysql = mysqlHandle(m_db);
+    const auto fail = [&] {
+        throw DbError(QStringLiteral("ERROR %1 at line %2: %3")
+                          .arg(mysql_errno(m_mysql))
+                          .arg(line)
+                          .arg(QString::fromUtf8(mysql_error(m_mysql))),
+            int(mysql_errno(m_mysql)));
+    };
+    if (mysql_real_query(m_mysql, statement.constData(), statement.size()) != 0)
+        fail();
+    // A SELECT or a CALL in a script: read its results and drop them, as the client would.
+    for (;;) {
+        if (MYSQL_RES *res = mysql_store_result(m_mysql))
+            mysql_free_result(res);
+        else if (mysql_field_count(m_mysql) != 0)
+            fail();
+        const int more = mysql_next_result(m_mysql);
+        if (more > 0)
+            fail();
+        if (more < 0)
+            break;
+    }
 }

@@ -5,6 +5,7 @@
 #include "dumpsplitter.h"
 
 #include <QHash>
+#include <functional>
 #include <QSqlDatabase>
 
 class QIODevice;
@@ -25,6 +26,7 @@ public:
 
     void setProgress(DumpProgressFn fn) { m_progress = std::move(fn); }
 
+    // A gzip-compressed file is read as its content (known by its first bytes).
     // Throws FileError when the file cannot be read or is no script, DbError with the
     // server's text and the line when a statement is refused, DumpCancelled on cancel.
     void runFile(const QString &path);
@@ -35,6 +37,7 @@ public:
 
 private:
     void runStatement(const SqlSplitter::Statement &st);
+    void send(const QByteArray &statement, int line);
     // True when the statement only sets the script's character set (and is not sent).
     bool charsetStatement(const QString &text);
     void report(qint64 bytes, qint64 total);
@@ -44,4 +47,6 @@ private:
     DumpCharset m_charset = DumpCharset::utf8mb4();
     QHash<QString, QString> m_savedCharsets; // user variables that saved the client charset
     qint64 m_statements = 0;
+    std::function<qint64()> m_position; // bytes of the file read so far, when not `in`'s own
+    struct st_mysql *m_mysql = nullptr;
 };

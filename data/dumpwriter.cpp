@@ -1,6 +1,8 @@
 #include "dumpwriter.h"
 
 #include "clock.h"
+#include "dumpgzip.h"
+#include "dumpmysql.h"
 #include "errors.h"
 
 #include <QRegularExpression>
@@ -8,6 +10,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <cerrno>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -30,74 +38,114 @@ QSqlQuery run(QSqlDatabase db, const QString &sql)
     return q;
 }
 
-bool isBinaryType(const QString &type)
-{
-    static const QStringList binary { QStringLiteral("binary"), QStringLiteral("varbinary"),
-        QStringLiteral("tinyblob"), QStringLiteral("blob"), QStringLiteral("mediumblob"),
-        QStringLiteral("longblob"), QStringLiteral("geometry"), QStringLiteral("point"),
-        QStringLiteral("linestring"), QStringLiteral("polygon"), QStringLiteral("multipoint"),
-        QStringLiteral("multilinestring"), QStringLiteral("multipolygon"),
-        QStringLiteral("geometrycollection") };
-    return binary.contains(type);
-}
+// How a column's values are written, from the result's own field types, as mariadb-dump
+// writes them: numbers bare, binary strings and bits as hex, everything else quoted and escaped
+// by the client library for the connection's character set.
+enum class ValueKind { Number, Text, Hex };
 
-bool isIntegerType(const QString &type)
+ValueKind valueKind(const MYSQL_FIELD &f)
 {
-    return type == QLatin1String("int") || type == QLatin1String("bigint")
-        || type == QLatin1String("mediumint") || type == QLatin1String("smallint")
-        || type == QLatin1String("tinyint");
-}
-
-// The server writes each value as an SQL literal: QUOTE() escapes quotes, backslashes, NUL and
-// Ctrl-Z and gives NULL for NULL; binary data goes as hex, bits as b'..'.
-QString valueExpression(const QString &column, const QString &type)
-{
-    const QString c = ident(column);
-    if (isBinaryType(type))
-        return QStringLiteral("IF(%1 IS NULL,'NULL',IF(LENGTH(%1)=0,'''''',CONCAT('0x',HEX(%1))))").arg(c);
-    if (type == QLatin1String("bit"))
-        return QStringLiteral("IF(%1 IS NULL,'NULL',CONCAT('b''',BIN(%1),''''))").arg(c);
-    return QStringLiteral("CONVERT(QUOTE(%1) USING utf8mb4)").arg(c);
-}
-
-// Line breaks inside quoted values become \n and \r, so every row stays on its line and no
-// client can change them.
-void appendEscapedBreaks(QByteArray &out, const QByteArray &value)
-{
-    if (!value.contains('\n') && !value.contains('\r')) {
-        out += value;
-        return;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+    case MYSQL_TYPE_YEAR:
+        return ValueKind::Number;
+    case MYSQL_TYPE_BIT:
+    case MYSQL_TYPE_GEOMETRY:
+        return ValueKind::Hex;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VARCHAR:
+        return f.charsetnr == 63 ? ValueKind::Hex : ValueKind::Text; // 63: binary
+    default:
+        return ValueKind::Text;
     }
-    for (const char ch : value) {
-        if (ch == '\n')
-            out += "\\n";
-        else if (ch == '\r')
-            out += "\\r";
-        else
-            out += ch;
+}
+
+void appendHex(QByteArray &out, const char *data, unsigned long length)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const qsizetype at = out.size();
+    out.resize(at + 2 + 2 * qsizetype(length));
+    char *p = out.data() + at;
+    *p++ = '0';
+    *p++ = 'x';
+    for (unsigned long i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        *p++ = digits[b >> 4];
+        *p++ = digits[b & 15];
     }
+}
+
+// Frees a streamed result, reading what is left so the connection is usable again.
+struct StreamedResult {
+    MYSQL_RES *res;
+    ~StreamedResult()
+    {
+        if (res)
+            mysql_free_result(res);
+    }
+};
+
+// The text without its DEFINER clause (before `head`): the restoring account need not be
+// allowed to name another account, and the objects then belong to whoever restores.
+QString withoutDefiner(QString text, const QString &head)
+{
+    static const QRegularExpression definer(QStringLiteral(
+        "\\sDEFINER=(?:`(?:[^`]|``)*`|'(?:[^']|'')*'|[^\\s@]+)@(?:`(?:[^`]|``)*`|'(?:[^']|'')*'|\\S+)"));
+    const int at = text.indexOf(head, 0, Qt::CaseInsensitive);
+    const auto m = definer.match(text);
+    if (m.hasMatch() && (at < 0 || m.capturedStart() < at))
+        text.remove(m.capturedStart(), m.capturedLength());
+    return text;
 }
 
 } // namespace
 
-void DumpWriter::writeFile(const QString &path)
+void DumpWriter::writeFile(const QString &path, bool compressed)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+#ifdef Q_OS_UNIX
+    // A backup holds every customer's name and telephone number: its owner alone reads it.
+    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+#endif
+    GzipDevice gzip(&file);
+    if (compressed && !gzip.open(QIODevice::WriteOnly)) {
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, gzip.errorString()));
+    }
     try {
-        write(file);
+        write(compressed ? static_cast<QIODevice &>(gzip) : file);
     } catch (...) {
         file.cancelWriting();
         throw;
     }
+    const bool ended = !compressed || gzip.finish();
+    const qint64 expected = compressed ? gzip.compressedBytes() : m_state.bytes;
     // Qt may report a short write on a full disk or a file-size limit as success: the file
     // must hold every byte before it takes the final name.
     const bool complete
-        = file.flush() && file.error() == QFileDevice::NoError && file.size() == m_state.bytes;
+        = ended && file.flush() && file.error() == QFileDevice::NoError && file.size() == expected;
     if (!complete) {
-        const QString reason = file.errorString();
+        const QString reason = ended ? file.errorString() : gzip.errorString();
         file.cancelWriting();
         throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason));
     }
@@ -190,6 +238,7 @@ void DumpWriter::write(QIODevice &out)
             writeTable(t);
     }
     writeViews(views);
+    writeRoutines();
 
     put(QStringLiteral("/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\n"
                        "/*!40014 SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS */;\n"
@@ -228,22 +277,6 @@ QList<DumpWriter::Column> DumpWriter::columns(const QString &table)
     return cols;
 }
 
-QString DumpWriter::singleIntegerKey(const QString &table, const QList<Column> &cols)
-{
-    QSqlQuery q = run(m_db, QStringLiteral("SHOW KEYS FROM %1 WHERE Key_name = 'PRIMARY'").arg(ident(table)));
-    QStringList key;
-    const int name = q.record().indexOf(QStringLiteral("Column_name"));
-    while (q.next())
-        key << q.value(name).toString();
-    if (key.size() != 1)
-        return QString();
-    for (const Column &c : cols) {
-        if (c.name == key.first() && isIntegerType(c.type))
-            return c.name;
-    }
-    return QString();
-}
-
 void DumpWriter::writeTable(const Table &t)
 {
     QSqlQuery create = run(m_db, QStringLiteral("SHOW CREATE TABLE %1").arg(ident(t.name)));
@@ -253,27 +286,21 @@ void DumpWriter::writeTable(const Table &t)
                        "%2;\n\n")
             .arg(ident(t.name), create.value(1).toString()));
     writeRows(t, columns(t.name));
+    writeTriggers(t);
 }
 
 void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
 {
     QStringList names;
-    QStringList values;
     for (const Column &c : cols) {
-        if (c.generated)
-            continue;
-        names << ident(c.name);
-        values << valueExpression(c.name, c.type);
+        if (!c.generated)
+            names << ident(c.name);
     }
     if (names.isEmpty())
         return;
     const QString table = ident(t.name);
     const QByteArray insertHead
         = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QLatin1Char(','))).toUtf8();
-    // The row comes back as bytes, already UTF-8: no conversion to text and back on this side.
-    const QString rowExpr = QStringLiteral("CAST(CONCAT('(',") + values.join(QStringLiteral(",',',"))
-        + QStringLiteral(",')') AS BINARY)");
-    const QString key = singleIntegerKey(t.name, cols);
 
     put(QStringLiteral("--\n-- Dumping data for table %1\n--\n\n"
                        "LOCK TABLES %1 WRITE;\n"
@@ -281,8 +308,24 @@ void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
                        "SET @OLD_AUTOCOMMIT=@@AUTOCOMMIT, @@AUTOCOMMIT=0;\n")
             .arg(table));
 
+    // One streamed SELECT: rows arrive as the server sends them, and only the statement being
+    // built is held in memory.
+    MYSQL *mysql = mysqlHandle(m_db);
+    const QByteArray sql = (QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + table).toUtf8();
+    if (mysql_real_query(mysql, sql.constData(), sql.size()) != 0)
+        throwMysqlError(mysql);
+    StreamedResult result { mysql_use_result(mysql) };
+    if (!result.res)
+        throwMysqlError(mysql);
+    const unsigned int count = mysql_num_fields(result.res);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(result.res);
+    QList<ValueKind> kinds;
+    for (unsigned int i = 0; i < count; ++i)
+        kinds << valueKind(fields[i]);
+
     QByteArray stmt;
     stmt.reserve(m_insertSize + 64 * 1024);
+    QByteArray row;
     auto flush = [&] {
         if (stmt.isEmpty())
             return;
@@ -291,45 +334,53 @@ void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
         stmt.clear();
         tick(t.name);
     };
-    auto addRow = [&](const QByteArray &row) {
+    while (MYSQL_ROW values = mysql_fetch_row(result.res)) {
+        const unsigned long *lengths = mysql_fetch_lengths(result.res);
+        row.clear();
+        row += '(';
+        for (unsigned int i = 0; i < count; ++i) {
+            if (i > 0)
+                row += ',';
+            if (!values[i]) {
+                row += "NULL";
+                continue;
+            }
+            switch (kinds.at(i)) {
+            case ValueKind::Number:
+                row.append(values[i], qsizetype(lengths[i]));
+                break;
+            case ValueKind::Hex:
+                if (lengths[i] == 0)
+                    row += "''";
+                else
+                    appendHex(row, values[i], lengths[i]);
+                break;
+            case ValueKind::Text: {
+                // Quotes, backslashes, NUL, Ctrl-Z and line breaks are escaped, so every row
+                // stays on its line.
+                const qsizetype at = row.size();
+                row.resize(at + 2 + 2 * qsizetype(lengths[i]) + 1);
+                char *p = row.data() + at;
+                *p = '\'';
+                const unsigned long n = mysql_real_escape_string(mysql, p + 1, values[i], lengths[i]);
+                p[n + 1] = '\'';
+                row.resize(at + qsizetype(n) + 2);
+                break;
+            }
+            }
+        }
+        row += ')';
         if (!stmt.isEmpty() && stmt.size() + row.size() > m_insertSize)
             flush();
         if (stmt.isEmpty())
             stmt += insertHead;
         else
             stmt += ',';
-        appendEscapedBreaks(stmt, row);
+        stmt += row;
         ++m_state.done;
-    };
-
-    if (key.isEmpty()) {
-        QSqlQuery rows = run(m_db, QStringLiteral("SELECT ") + rowExpr + QStringLiteral(" FROM ") + table);
-        while (rows.next())
-            addRow(rows.value(0).toByteArray());
-    } else {
-        // Pages by key: the client library holds a whole result in memory.
-        const int page = 20000;
-        qint64 last = 0;
-        bool first = true;
-        for (;;) {
-            const QString where = first
-                ? QString()
-                : QStringLiteral(" WHERE ") + ident(key) + QStringLiteral(" > ") + QString::number(last);
-            QSqlQuery rows = run(m_db,
-                QStringLiteral("SELECT ") + rowExpr + QStringLiteral(", ") + ident(key)
-                    + QStringLiteral(" FROM ") + table + where + QStringLiteral(" ORDER BY ") + ident(key)
-                    + QStringLiteral(" LIMIT ") + QString::number(page));
-            int n = 0;
-            while (rows.next()) {
-                addRow(rows.value(0).toByteArray());
-                last = rows.value(1).toLongLong();
-                ++n;
-            }
-            first = false;
-            if (n < page)
-                break;
-        }
     }
+    if (mysql_errno(mysql) != 0)
+        throwMysqlError(mysql);
     flush();
     put(QStringLiteral("COMMIT;\n"
                        "SET AUTOCOMMIT=@OLD_AUTOCOMMIT;\n"
@@ -368,20 +419,56 @@ void DumpWriter::writeViews(const QList<Table> &views)
                            "/*!50001 CREATE VIEW %1 AS SELECT %2 */;\n\n")
                 .arg(ident(v.name), cols.join(QStringLiteral(", "))));
     }
-    static const QRegularExpression definer(QStringLiteral(
-        "\\sDEFINER=(?:`(?:[^`]|``)*`|'(?:[^']|'')*'|[^\\s@]+)@(?:`(?:[^`]|``)*`|'(?:[^']|'')*'|\\S+)"));
     for (const Table &v : views) {
         QSqlQuery create = run(m_db, QStringLiteral("SHOW CREATE VIEW %1").arg(ident(v.name)));
         create.next();
-        QString text = create.value(1).toString();
-        const int head = text.indexOf(QStringLiteral(" VIEW "));
-        const auto m = definer.match(text);
-        if (m.hasMatch() && (head < 0 || m.capturedStart() < head))
-            text.remove(m.capturedStart(), m.capturedLength());
+        const QString text = withoutDefiner(create.value(1).toString(), QStringLiteral(" VIEW "));
         put(QStringLiteral("--\n-- Final view structure for view %1\n--\n\n"
                            "/*!50001 DROP VIEW IF EXISTS %1*/;\n"
                            "%2;\n\n")
                 .arg(ident(v.name), text));
         tick(v.name);
+    }
+}
+
+void DumpWriter::writeTriggers(const Table &t)
+{
+    // Triggers keep the server's counters and other derived data right: they are part of the
+    // database, and DROP TABLE took the old ones.
+    QSqlQuery list(m_db);
+    list.setForwardOnly(true);
+    list.prepare(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()"
+                                " AND EVENT_OBJECT_TABLE = ? ORDER BY ACTION_ORDER"));
+    list.addBindValue(t.name);
+    if (!list.exec())
+        throw DbError(list.lastError().databaseText(), list.lastError().nativeErrorCode().toInt());
+    QStringList names;
+    while (list.next())
+        names << list.value(0).toString();
+    for (const QString &name : names) {
+        QSqlQuery create = run(m_db, QStringLiteral("SHOW CREATE TRIGGER %1").arg(ident(name)));
+        create.next();
+        put(QStringLiteral("DELIMITER ;;\n%1 ;;\nDELIMITER ;\n\n")
+                .arg(withoutDefiner(create.value(2).toString(), QStringLiteral(" TRIGGER "))));
+    }
+}
+
+void DumpWriter::writeRoutines()
+{
+    QSqlQuery list = run(m_db,
+        QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES"
+                       " WHERE ROUTINE_SCHEMA = DATABASE() ORDER BY ROUTINE_TYPE, ROUTINE_NAME"));
+    QList<QPair<QString, QString>> routines;
+    while (list.next())
+        routines.append({ list.value(0).toString(), list.value(1).toString() });
+    for (const auto &[type, name] : routines) {
+        QSqlQuery create = run(m_db, QStringLiteral("SHOW CREATE %1 %2").arg(type, ident(name)));
+        create.next();
+        const QString text = create.value(2).toString();
+        if (text.isEmpty())
+            throw DbError(QStringLiteral("No right to read the definition of %1 %2").arg(type, name));
+        put(QStringLiteral("DROP %1 IF EXISTS %2;\nDELIMITER ;;\n%3 ;;\nDELIMITER ;\n\n")
+                .arg(type, ident(name), withoutDefiner(text, QLatin1Char(' ') + type + QLatin1Char(' '))));
+        tick(name);
     }
 }

@@ -9,10 +9,11 @@ class QIODevice;
 
 // Writes the whole database of a connection as a script of MySQL statements: a comment header
 // with the character set (utf8mb4), then for every table DROP TABLE IF EXISTS, its CREATE
-// TABLE and its rows as multi-row INSERTs of about 1 MB under LOCK TABLES, then the views
-// (without DEFINER). No CREATE DATABASE and no USE: the script acts on whatever database it
-// is run in. Everything is read inside one consistent snapshot, and the values are quoted by
-// the server, so that zero dates, exact decimals, NULL and binary data come back unchanged.
+// TABLE, its rows as multi-row INSERTs of about 1 MB under LOCK TABLES and its triggers, then
+// the views, procedures and functions (without DEFINER). No CREATE DATABASE and no USE: the script acts on whatever database it
+// is run in. Everything is read inside one consistent snapshot; rows are streamed through the
+// client library and quoted as the server sent them, so that zero dates, exact decimals, NULL
+// and binary data come back unchanged.
 class DumpWriter
 {
 public:
@@ -27,9 +28,10 @@ public:
     void setInsertSize(int bytes) { m_insertSize = bytes; }
 
     // Writes to a temporary file beside `path` and renames it to `path` only when the whole
-    // script is written: a failed backup never leaves a file under the final name.
+    // script is written: a failed backup never leaves a file under the final name. The file is
+    // readable by its owner only; `compressed` writes it gzip-compressed.
     // Throws FileError, DbError or DumpCancelled.
-    void writeFile(const QString &path);
+    void writeFile(const QString &path, bool compressed = false);
     // Writes the script to an open device.
     void write(QIODevice &out);
 
@@ -47,10 +49,11 @@ private:
 
     QList<Table> tables();
     QList<Column> columns(const QString &table);
-    QString singleIntegerKey(const QString &table, const QList<Column> &cols);
     void writeTable(const Table &t);
     void writeRows(const Table &t, const QList<Column> &cols);
     void writeSequence(const Table &t);
+    void writeTriggers(const Table &t);
+    void writeRoutines();
     void writeViews(const QList<Table> &views);
     void put(const QString &text);
     void put(const QByteArray &bytes);

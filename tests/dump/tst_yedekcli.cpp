@@ -101,7 +101,7 @@ void TestYedekCli::failures_data()
         m_dir.filePath(QStringLiteral("yok/x.sql")) }
                                     << QString() << QStringLiteral("Cannot create file");
     QTest::newRow("unknown command") << QStringList { QStringLiteral("sil"), file } << QString()
-                                     << QStringLiteral("backup or restore");
+                                     << QStringLiteral("backup, restore or verify");
 }
 
 void TestYedekCli::failures()

@@ -1,8 +1,13 @@
 // tavlora-yedek: backup and restore of the Tavlora database from a shell, for cron jobs on the
 // database server and for administrators. Same engine as the program's backup screen.
 //
-//   tavlora-yedek backup FILE  [connection options]
+//   tavlora-yedek backup FILE [--gzip] [connection options]
 //   tavlora-yedek restore FILE [connection options]
+//   tavlora-yedek verify FILE
+//
+// verify reads a backup (plain or gzip) without touching any database and prints its tables,
+// rows per table, views, routines and triggers; it exits 1 when the file is cut or damaged.
+// restore reads a gzip-compressed file by its content, whatever its name.
 //
 // The connection comes from a velorin.ini (--ini PATH, section "Baglanti") and/or the options
 // --host --port --database --user --password-file; the password may also come from the
@@ -10,6 +15,7 @@
 // when the whole backup or restore succeeded.
 #include "datamodule.h"
 #include "dump.h"
+#include "dumpverify.h"
 #include "errors.h"
 #include "inifile.h"
 
@@ -39,6 +45,39 @@ QString readPasswordFile(const QString &path)
     return text;
 }
 
+void printOut(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+}
+
+// Exit status 0 for a whole backup, 1 for a cut or damaged one.
+int verify(const QString &path)
+{
+    try {
+        const DumpSummary s = verifyDump(path);
+        printOut(QStringLiteral("file: %1 (%2)\n").arg(path, s.compressed ? QStringLiteral("gzip") : QStringLiteral("plain")));
+        printOut(QStringLiteral("tables: %1, rows: %2\n").arg(s.tables.size()).arg(s.rows()));
+        for (const auto &t : s.tables)
+            printOut(QStringLiteral("  %1: %2 rows\n").arg(t.name).arg(t.rows));
+        const auto list = [](const QStringList &names) {
+            return names.isEmpty() ? QString() : QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+        };
+        printOut(QStringLiteral("views: %1%2\n").arg(s.views.size()).arg(list(s.views)));
+        printOut(QStringLiteral("routines: %1%2\n").arg(s.routines.size()).arg(list(s.routines)));
+        printOut(QStringLiteral("triggers: %1%2\n").arg(s.triggers.size()).arg(list(s.triggers)));
+        printOut(QStringLiteral("completion marker: %1\n").arg(s.completed ? QStringLiteral("yes") : QStringLiteral("no")));
+        std::fflush(stdout);
+        if (!s.error.isEmpty())
+            printErr(QStringLiteral("tavlora-yedek: %1: %2\n").arg(path, s.error));
+        else if (!s.completed)
+            printErr(QStringLiteral("tavlora-yedek: %1: the file does not end with its completion marker (cut off?)\n").arg(path));
+        return s.ok() ? 0 : 1;
+    } catch (const AppError &e) {
+        printErr(QStringLiteral("tavlora-yedek: %1\n").arg(e.message()));
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -49,7 +88,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Backup and restore of the Tavlora database."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("backup or restore"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("backup, restore or verify"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the script file"));
     const QCommandLineOption ini(QStringLiteral("ini"),
         QStringLiteral("velorin.ini with the connection settings"), QStringLiteral("path"));
@@ -64,15 +103,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption passwordFile(QStringLiteral("password-file"),
         QStringLiteral("file whose first line is the password"), QStringLiteral("path"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("no progress on stderr"));
-    parser.addOptions({ ini, host, port, database, user, passwordFile, quiet });
+    const QCommandLineOption gzip(QStringLiteral("gzip"), QStringLiteral("backup: write a gzip-compressed file"));
+    parser.addOptions({ ini, host, port, database, user, passwordFile, quiet, gzip });
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2
-        || (args.at(0) != QLatin1String("backup") && args.at(0) != QLatin1String("restore"))) {
+        || (args.at(0) != QLatin1String("backup") && args.at(0) != QLatin1String("restore")
+            && args.at(0) != QLatin1String("verify"))) {
         printErr(parser.helpText());
         return 2;
     }
+    if (args.at(0) == QLatin1String("verify"))
+        return verify(args.at(1));
 
     try {
         Tdm::ConnectionSettings s = Tdm::readConnectionSettings(IniFile(parser.value(ini)));
@@ -119,7 +162,7 @@ int main(int argc, char *argv[])
             });
         }
         if (backup)
-            dump.backupToFile(args.at(1));
+            dump.backupToFile(args.at(1), parser.isSet(gzip));
         else
             dump.restoreFromFile(args.at(1));
         if (!parser.isSet(quiet))
