@@ -6,6 +6,7 @@
 #include "errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -66,6 +67,18 @@ void freshRestoreDb(const BenchContext &ctx)
             .arg(RestoreDb, user));
 }
 
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
 double timed(const std::function<void()> &fn)
 {
     QElapsedTimer t;
@@ -110,6 +123,17 @@ void benchDump(BenchContext &ctx)
     }
     admin(ctx, QStringLiteral("drop database if exists ") + RestoreDb);
 
+    // Compressed: ours with --gzip against mariadb-dump | gzip (default level both).
+    const QString oursGz = dir.filePath(QStringLiteral("ours.sql.gz"));
+    const QString theirsGz = dir.filePath(QStringLiteral("theirs.sql.gz"));
+    const double gzOurs = timed([&] { MyDump(ctx.settings()).backupToFile(oursGz, true); });
+    const double gzTheirs = timed([&] {
+        runTool(QStringLiteral("mariadb-dump"),
+            tcpArgs(ctx) + QStringList { QStringLiteral("--single-transaction"), ctx.settings().database },
+            QString(), theirs);
+        runTool(QStringLiteral("gzip"), { QStringLiteral("-c") }, theirs, theirsGz);
+    });
+
     const auto ms = [](double v) { return QStringLiteral("%1 ms").arg(v, 0, 'f', 0); };
     ctx.report(QStringLiteral("dump.backup.ours (median of %1)").arg(rounds), ms(median(backupOurs)));
     ctx.report(
@@ -120,10 +144,14 @@ void benchDump(BenchContext &ctx)
     ctx.report(QStringLiteral("dump.restore.mariadb (median of %1)").arg(rounds), ms(median(restoreTheirs)));
     ctx.report(QStringLiteral("dump.restore.ratio"),
         QString::number(median(restoreOurs) / median(restoreTheirs), 'f', 2));
+    const auto mb = [](const QString &file) { return QString::number(double(QFileInfo(file).size()) / (1024 * 1024), 'f', 1); };
     ctx.report(QStringLiteral("dump.file.size ours / mariadb-dump"),
-        QStringLiteral("%1 MB / %2 MB")
-            .arg(QFileInfo(ours).size() / (1024 * 1024))
-            .arg(QFileInfo(theirs).size() / (1024 * 1024)));
+        QStringLiteral("%1 MB / %2 MB").arg(mb(ours), mb(theirs)));
+    ctx.report(QStringLiteral("dump.gzip.size ours --gzip / mariadb-dump | gzip"),
+        QStringLiteral("%1 MB / %2 MB").arg(mb(oursGz), mb(theirsGz)));
+    ctx.report(QStringLiteral("dump.gzip.time ours --gzip / mariadb-dump then gzip"), QStringLiteral("%1 / %2").arg(ms(gzOurs), ms(gzTheirs)));
+    // Peak resident memory of this process over the whole group: backups and restores stream.
+    ctx.report(QStringLiteral("dump.memory peak RSS"), QStringLiteral("%1 MB").arg(peakRssMb(), 0, 'f', 0));
 }
 
 } // namespace

@@ -47,6 +47,16 @@ QList<BackupFile> scan(const QString &folder)
 
 } // namespace
 
+QDateTime backupMoment(const QString &path)
+{
+    const QFileInfo info(path);
+    const auto m = backupName().match(info.fileName());
+    const QDateTime named = m.hasMatch()
+        ? QDateTime::fromString(m.captured(1), QStringLiteral("dd-MM-yyyy_HH-mm-ss"))
+        : QDateTime();
+    return named.isValid() ? named : info.lastModified();
+}
+
 bool isCompressedFile(const QString &path)
 {
     QFile f(path);

@@ -30,5 +30,9 @@ QList<BackupFile> listBackups(const QString &folder);
 // Only files named like an automatic backup are ever deleted. Returns the paths deleted.
 QStringList pruneAutomaticBackups(const QString &folder, int keep);
 
+// The moment a backup was taken: from its name when it follows the pattern, else the file's
+// modification time.
+QDateTime backupMoment(const QString &path);
+
 // True when the file begins with a gzip header.
 bool isCompressedFile(const QString &path);

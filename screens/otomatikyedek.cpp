@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "datamodule.h"
 #include "dump.h"
+#include "dumpfiles.h"
 #include "errors.h"
 #include "inifile.h"
 #include "textutil.h"
@@ -10,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QProgressDialog>
 
 namespace
@@ -65,12 +68,57 @@ QString varsayilanYedekKlasoru()
 #endif
 }
 
-void yedekDosyasiYaz(const QString &dosya, QWidget *parent)
+QString yedekKlasoru(const QString &metin)
+{
+    return metin.trimmed().isEmpty() ? varsayilanYedekKlasoru() : metin;
+}
+
+YedekKlasoruYok::YedekKlasoruYok(const QString &klasor)
+    : FileError(QStringLiteral("Yedekleme klasörü bulunamadı: %1").arg(QDir::toNativeSeparators(klasor)))
+{
+}
+
+void yedekKlasoruDenetle(const QString &klasor)
+{
+    if (!QFileInfo(klasor).isDir())
+        throw YedekKlasoruYok(klasor);
+}
+
+bool yedekSikistirilsin(IniFile &ayarlar)
+{
+    return ayarlar.readString(Program, QStringLiteral("yedeksikistir")) == QLatin1String("1");
+}
+
+int saklanacakYedekSayisi(IniFile &ayarlar)
+{
+    bool sayi = false;
+    const int n = ayarlar.readString(Program, QStringLiteral("yedeksakla"), QStringLiteral("14")).trimmed().toInt(&sayi);
+    return sayi && n >= 0 ? n : 14;
+}
+
+QString boyutMetni(qint64 bayt)
+{
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    if (bayt < 1024 * 1024)
+        return tr.toString((bayt + 1023) / 1024) + QStringLiteral(" KB");
+    return tr.toString(double(bayt) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
+}
+
+void yedekDosyasiYaz(const QString &dosya, QWidget *parent, bool sikistir)
 {
     YedekIlerleme ilerleme(QStringLiteral("Yedekleniyor..."), parent);
     MyDump dump(dm().connectionSettings());
     dump.setProgress(ilerleme.fn());
-    dump.backupToFile(dosya);
+    dump.backupToFile(dosya, sikistir);
+}
+
+QString geriYuklemeOncesiYedek(const QString &klasor, bool sikistir, QWidget *parent)
+{
+    yedekKlasoruDenetle(klasor);
+    const QString dosya = yedekDosyaAdi(klasor, Clock::now(),
+        QLatin1String(BeforeRestoreEnding) + (sikistir ? QLatin1String(CompressedSuffix) : QLatin1String()));
+    yedekDosyasiYaz(dosya, parent, sikistir);
+    return dosya;
 }
 
 void yedekDosyasiYukle(const QString &dosya, QWidget *parent)
@@ -84,16 +132,25 @@ void yedekDosyasiYukle(const QString &dosya, QWidget *parent)
 void yedekal(IniFile &ayarlar, QWidget *parent)
 {
     const QString baslik = QStringLiteral("Yedekleme İşlemi");
+    QString dosya;
     try {
-        const QString klasor
-            = ayarlar.readString(Program, QStringLiteral("yedekklasor"), varsayilanYedekKlasoru());
-        yedekDosyasiYaz(yedekDosyaAdi(klasor, Clock::now(), QLatin1String(OtomatikYedekSonu)), parent);
+        const QString klasor = yedekKlasoru(ayarlar.readString(Program, QStringLiteral("yedekklasor")));
+        yedekKlasoruDenetle(klasor);
+        const bool sikistir = yedekSikistirilsin(ayarlar);
+        dosya = yedekDosyaAdi(klasor, Clock::now(),
+            QLatin1String(OtomatikYedekSonu) + (sikistir ? QLatin1String(CompressedSuffix) : QLatin1String()));
+        yedekDosyasiYaz(dosya, parent, sikistir);
         ayarlar.writeString(Program, QStringLiteral("sonyedektarih"), kisaTarih(Clock::today()));
+        // Only now that the new one is whole do the oldest automatic backups go.
+        pruneAutomaticBackups(klasor, saklanacakYedekSayisi(ayarlar));
+    } catch (const YedekKlasoruYok &e) {
+        ui().message(QStringLiteral("Yedekleme yapılamadı\n%1").arg(e.message()), baslik);
+        return;
     } catch (const AppError &) {
         ui().message(QStringLiteral("Yedekleme yapılamadı"), baslik);
         return;
     }
-    ui().message(QStringLiteral("Yedekleme Başarı İle Yapıldı."), baslik);
+    ui().message(QStringLiteral("Yedekleme Başarı İle Yapıldı.\n%1").arg(QDir::toNativeSeparators(dosya)), baslik);
 }
 
 void otomatikYedekKontrol(IniFile *ayarlar, QWidget *parent)

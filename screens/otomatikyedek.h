@@ -1,5 +1,7 @@
 #pragma once
 
+#include "errors.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,16 +21,37 @@ inline const char *const OtomatikYedekSonu = "_tavlora.sql"; // taken by the aut
 QString yedekDosyaAdi(const QString &klasor, const QDateTime &an, const QString &son);
 // "c:\" on Windows, the user's home folder elsewhere.
 QString varsayilanYedekKlasoru();
+// The folder as typed; an empty text means the default backup folder, never the root.
+QString yedekKlasoru(const QString &metin);
+// The backup folder does not exist; the message names it, in Turkish, for the user.
+class YedekKlasoruYok : public FileError
+{
+public:
+    explicit YedekKlasoruYok(const QString &klasor);
+};
+// Throws YedekKlasoruYok when `klasor` is no existing folder: the program never creates the
+// backup folder.
+void yedekKlasoruDenetle(const QString &klasor);
+// "yedeksikistir" = "1": backups are written gzip-compressed (".sql.gz").
+bool yedekSikistirilsin(IniFile &ayarlar);
+// "yedeksakla": how many automatic backups the folder keeps; 14 by default, 0 keeps all.
+int saklanacakYedekSayisi(IniFile &ayarlar);
+// "1.234 KB" / "12,5 MB", the way the backup screen shows a file's size.
+QString boyutMetni(qint64 bayt);
 
 // One backup into `dosya` on its own connection, with a progress dialog over `parent`.
 // Throws AppError (DumpCancelled when the user cancels); no file is left under that name then.
-void yedekDosyasiYaz(const QString &dosya, QWidget *parent);
+void yedekDosyasiYaz(const QString &dosya, QWidget *parent, bool sikistir = false);
+// The backup taken just before a restore, into `klasor`, named so that it is recognised
+// (..._geriyuklemeoncesi_tavlora.sql). Returns its path; throws like yedekDosyasiYaz.
+QString geriYuklemeOncesiYedek(const QString &klasor, bool sikistir, QWidget *parent);
 // A restore from `dosya` with a progress dialog. Throws at the first refused statement.
 void yedekDosyasiYukle(const QString &dosya, QWidget *parent);
 
 // `yedekal` of the main screen: one backup into "yedekklasor" with the automatic ending, then
-// "sonyedektarih" := today and the message "Yedekleme Başarı İle Yapıldı."; on failure the
-// message "Yedekleme yapılamadı" and "sonyedektarih" keeps its value.
+// "sonyedektarih" := today, the older automatic backups beyond "yedeksakla" are deleted, and
+// the message "Yedekleme Başarı İle Yapıldı." names the file; on failure the message
+// "Yedekleme yapılamadı" and "sonyedektarih" keeps its value.
 void yedekal(IniFile &ayarlar, QWidget *parent);
 
 // The automatic check of the main screen's start: a backup through `yedekal` when

@@ -2,6 +2,9 @@
 
 #include "adlandir.h"
 #include "clock.h"
+#include "datamodule.h"
+#include "dumpfiles.h"
+#include "dumpverify.h"
 #include "errors.h"
 #include "guard.h"
 #include "inifile.h"
@@ -14,9 +17,13 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace
 {
@@ -31,14 +38,36 @@ template<typename W> W *yerlestir(W *w, const char *ad, int left, int top, int w
     return w;
 }
 
+const QString Filtre = QStringLiteral("Velorin Yedek Dosyası (*.sql *.sql.gz)");
+
+QString tarihSaat(const QDateTime &an)
+{
+    return an.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+// Why a file cannot be restored, in the user's words; empty when it is whole.
+QString bozuklukNedeni(const DumpSummary &ozet)
+{
+    if (!ozet.error.isEmpty())
+        return QStringLiteral("Dosya sonuna kadar okunamadı: kesik ya da bozuk.");
+    if (!ozet.completed)
+        return QStringLiteral("Dosyanın sonunda yedeğin tamamlandığını gösteren satır yok: yedek yarım kalmış.");
+    return QString();
+}
+
+QString onYedekSatiri(const QString &dosya)
+{
+    return QStringLiteral("\nGeri yüklemeden önce alınan yedek: %1").arg(QDir::toNativeSeparators(dosya));
+}
+
 } // namespace
 
 Tyedeklemeform::Tyedeklemeform(IniFile *ayarlar, QWidget *parent)
-    : KayitFormu("Tyedeklemeform", QStringLiteral("YEDEKLEME "), QSize(430, 200), Konum::Ortada, parent)
+    : KayitFormu("Tyedeklemeform", QStringLiteral("YEDEKLEME "), QSize(560, 430), Konum::Ortada, parent)
     , m_ayarlar(ayarlar)
 {
     AdvOfficePager1 = adlandir(new QTabWidget(this), "AdvOfficePager1");
-    AdvOfficePager1->setGeometry(0, 0, 430, 200);
+    AdvOfficePager1->setGeometry(0, 0, 560, 430);
     auto *sayfa = adlandir(new QWidget, "AdvOfficePage1");
     AdvOfficePager1->addTab(sayfa, QStringLiteral("YEDEKLEME SİSTEMİ"));
 
@@ -69,6 +98,20 @@ Tyedeklemeform::Tyedeklemeform(IniFile *ayarlar, QWidget *parent)
     XiButton1 = yerlestir(new QPushButton(QStringLiteral("YEDEKLE"), sayfa), "XiButton1", 8, 124, 120, 28);
     XiButton2
         = yerlestir(new QPushButton(QStringLiteral("GERİ YÜKLE"), sayfa), "XiButton2", 136, 124, 120, 28);
+    // Enter never restores: only a deliberate click or Space on the button does.
+    XiButton2->setAutoDefault(false);
+    XiButton4 = yerlestir(new QPushButton(QStringLiteral("DOĞRULA"), sayfa), "XiButton4", 264, 124, 120, 28);
+    XiButton4->setAutoDefault(false);
+    RzCheckBox3
+        = yerlestir(new QCheckBox(QStringLiteral("Sıkıştır"), sayfa), "RzCheckBox3", 96, 90, 96, 20);
+    RzCheckBox3->setFont(kalin);
+    YedekListesi = yerlestir(new QTreeWidget(sayfa), "YedekListesi", 8, 162, 536, 226);
+    YedekListesi->setRootIsDecorated(false);
+    YedekListesi->setAllColumnsShowFocus(true);
+    YedekListesi->setSelectionMode(QAbstractItemView::SingleSelection);
+    YedekListesi->setHeaderLabels(
+        { QStringLiteral("Tarih"), QStringLiteral("Boyut"), QStringLiteral("Sıkıştırılmış"), QStringLiteral("Tür") });
+    YedekListesi->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     QWidget::setTabOrder(XiButton1, XiButton2);
     QWidget::setTabOrder(XiButton2, RzEdit1);
@@ -77,10 +120,16 @@ Tyedeklemeform::Tyedeklemeform(IniFile *ayarlar, QWidget *parent)
     QWidget::setTabOrder(RzCheckBox1, RzEdit2);
     QWidget::setTabOrder(RzEdit2, RzEdit3);
     QWidget::setTabOrder(RzEdit3, RzCheckBox2);
+    QWidget::setTabOrder(RzCheckBox2, RzCheckBox3);
+    QWidget::setTabOrder(RzCheckBox3, YedekListesi);
+    QWidget::setTabOrder(YedekListesi, XiButton4);
 
     connect(XiButton3, &QPushButton::clicked, this, [this] { guarded([this] { XiButton3Click(); }); });
     connect(XiButton1, &QPushButton::clicked, this, [this] { guarded([this] { XiButton1Click(); }); });
     connect(XiButton2, &QPushButton::clicked, this, [this] { guarded([this] { XiButton2Click(); }); });
+    connect(XiButton4, &QPushButton::clicked, this, [this] { guarded([this] { XiButton4Click(); }); });
+    connect(RzCheckBox3, &QCheckBox::toggled, this, [this] { guarded([this] { RzCheckBox3Click(); }); });
+    connect(RzEdit1, &QLineEdit::editingFinished, this, [this] { guarded([this] { yedekListesiniDoldur(); }); });
     // Like the original boxes, ticking one in code runs its click handler too.
     connect(RzCheckBox1, &QCheckBox::toggled, this, [this] { guarded([this] { RzCheckBox1Click(); }); });
     connect(RzCheckBox2, &QCheckBox::toggled, this, [this] { guarded([this] { RzCheckBox2Click(); }); });
@@ -101,6 +150,34 @@ void Tyedeklemeform::FormShow()
     RzEdit1->setText(a.readString(Program, QStringLiteral("yedekklasor")));
     RzEdit2->setText(a.readString(Program, QStringLiteral("yedekgun")));
     RzEdit3->setText(a.readString(Program, QStringLiteral("sonyedektarih")));
+    RzCheckBox3->setChecked(yedekSikistirilsin(a));
+    yedekListesiniDoldur();
+}
+
+void Tyedeklemeform::yedekListesiniDoldur()
+{
+    YedekListesi->clear();
+    const QString klasor = yedekKlasoru(RzEdit1->text());
+    if (!QFileInfo(klasor).isDir())
+        return;
+    for (const BackupFile &f : listBackups(klasor)) {
+        const QString tur = f.kind == BackupFile::Kind::Automatic ? QStringLiteral("Otomatik")
+            : f.kind == BackupFile::Kind::BeforeRestore          ? QStringLiteral("Geri yükleme öncesi")
+                                                                  : QStringLiteral("Elle");
+        auto *satir = new QTreeWidgetItem(YedekListesi,
+            { tarihSaat(f.taken), boyutMetni(f.size), f.compressed ? QStringLiteral("Evet") : QStringLiteral("Hayır"),
+                tur });
+        satir->setData(0, Qt::UserRole, f.path);
+        satir->setToolTip(0, QDir::toNativeSeparators(f.path));
+        satir->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+QString Tyedeklemeform::yedekSec()
+{
+    if (QTreeWidgetItem *satir = YedekListesi->currentItem(); satir && satir->isSelected())
+        return satir->data(0, Qt::UserRole).toString();
+    return ui().openFileName(QStringLiteral("Velorin Yedek Yükleme"), QString(), Filtre);
 }
 
 void Tyedeklemeform::XiButton3Click()
@@ -110,6 +187,7 @@ void Tyedeklemeform::XiButton3Click()
         return;
     RzEdit1->setText(QDir::toNativeSeparators(klasor));
     ayarlar().writeString(Program, QStringLiteral("yedekklasor"), RzEdit1->text());
+    yedekListesiniDoldur();
 }
 
 void Tyedeklemeform::RzCheckBox1Click()
@@ -124,31 +202,106 @@ void Tyedeklemeform::RzCheckBox2Click()
         RzCheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void Tyedeklemeform::RzCheckBox3Click()
+{
+    ayarlar().writeString(Program, QStringLiteral("yedeksikistir"),
+        RzCheckBox3->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void Tyedeklemeform::XiButton1Click()
 {
     try {
         IniFile &a = ayarlar();
         a.writeString(Program, QStringLiteral("yedekklasor"), RzEdit1->text());
-        yedekDosyasiYaz(yedekDosyaAdi(RzEdit1->text(), Clock::now(), QLatin1String(EkranYedekSonu)), this);
+        const QString klasor = yedekKlasoru(RzEdit1->text());
+        yedekKlasoruDenetle(klasor);
+        const bool sikistir = RzCheckBox3->isChecked();
+        const QString dosya = yedekDosyaAdi(klasor, Clock::now(),
+            QLatin1String(EkranYedekSonu) + (sikistir ? QLatin1String(CompressedSuffix) : QLatin1String()));
+        yedekDosyasiYaz(dosya, this, sikistir);
         a.writeString(Program, QStringLiteral("sonyedektarih"), kisaTarih(Clock::today()));
         a.writeString(Program, QStringLiteral("yedekgun"), RzEdit2->text());
-        ui().info(QStringLiteral("Yedekleme Başarı İle Yapıldı."));
+        yedekListesiniDoldur();
+        ui().info(QStringLiteral("Yedekleme Başarı İle Yapıldı.\n%1").arg(QDir::toNativeSeparators(dosya)));
+    } catch (const YedekKlasoruYok &e) {
+        ui().info(QStringLiteral("Yedekleme Yapılamadı\n%1").arg(e.message()));
     } catch (const AppError &) {
         ui().info(QStringLiteral("Yedekleme Yapılamadı"));
     }
+    XiButton1->setFocus();
+}
+
+void Tyedeklemeform::XiButton4Click()
+{
+    const QString dosya = yedekSec();
+    if (dosya.isEmpty())
+        return;
+    QCoreApplication::processEvents(); // the screen repaints after the dialog
+    const DumpSummary ozet = verifyDump(dosya);
+    const QString ad = QDir::toNativeSeparators(dosya);
+    if (!ozet.ok()) {
+        ui().info(QStringLiteral("Yedek dosyası eksik ya da bozuk:\n%1\n%2").arg(ad, bozuklukNedeni(ozet)));
+    } else {
+        ui().info(QStringLiteral("Yedek dosyası sağlam:\n%1\n%2 tablo, %3 kayıt, %4 görünüm, %5 yordam, %6 tetikleyici.")
+                      .arg(ad)
+                      .arg(ozet.tables.size())
+                      .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(ozet.rows()))
+                      .arg(ozet.views.size())
+                      .arg(ozet.routines.size())
+                      .arg(ozet.triggers.size()));
+    }
+    YedekListesi->setFocus();
 }
 
 void Tyedeklemeform::XiButton2Click()
 {
-    const QString dosya = ui().openFileName(
-        QStringLiteral("Velorin Yedek Yükleme"), QString(), QStringLiteral("Velorin Yedek Dosyası (*.sql)"));
+    const QString dosya = yedekSec();
     if (dosya.isEmpty())
         return;
-    try {
-        QCoreApplication::processEvents(); // the screen repaints after the dialog
-        yedekDosyasiYukle(dosya, this);
-        ui().info(QStringLiteral("Yedek Başarı İle Yüklendi."));
-    } catch (const AppError &) {
-        ui().info(QStringLiteral("Yedeğiniz yüklenemedi"));
+    QCoreApplication::processEvents(); // the screen repaints after the dialog
+    // After any outcome the focus goes to the list: Enter or Space must not restore twice.
+    struct Odak {
+        QWidget *w;
+        ~Odak() { w->setFocus(); }
+    } odak { YedekListesi };
+
+    const QString ad = QDir::toNativeSeparators(dosya);
+    const DumpSummary ozet = verifyDump(dosya);
+    if (!ozet.ok()) {
+        ui().info(QStringLiteral("Yedek dosyası eksik ya da bozuk, geri yüklenmedi:\n%1\n%2").arg(ad, bozuklukNedeni(ozet)));
+        return;
     }
+    const QFileInfo bilgi(dosya);
+    if (!ui().yesNo(QStringLiteral("Bu yedek geri yüklensin mi?\n\n"
+                                   "Dosya: %1\nTarih: %2\nBoyut: %3\n\n"
+                                   "Veritabanındaki kayıtlar yedektekilerle değiştirilecek; yedekten sonra girilen "
+                                   "kayıtlar silinecek. Önce veritabanının şimdiki hâli yedeklenecek.")
+                        .arg(ad, tarihSaat(backupMoment(dosya)), boyutMetni(bilgi.size())),
+            QStringLiteral("Geri Yükleme")))
+        return;
+
+    // The safety backup first: without it nothing is restored.
+    QString onceki;
+    try {
+        onceki = geriYuklemeOncesiYedek(yedekKlasoru(RzEdit1->text()), RzCheckBox3->isChecked(), this);
+    } catch (const YedekKlasoruYok &e) {
+        ui().info(QStringLiteral("Geri yükleme öncesi yedek alınamadı, geri yükleme yapılmadı.\n%1").arg(e.message()));
+        return;
+    } catch (const AppError &) {
+        ui().info(QStringLiteral("Geri yükleme öncesi yedek alınamadı, geri yükleme yapılmadı."));
+        return;
+    }
+    bool tamam = false;
+    try {
+        yedekDosyasiYukle(dosya, this);
+        tamam = true;
+    } catch (const AppError &) {
+        // The message below says so; the statements before the refused one stay in effect.
+    }
+    // Whole or in part, the database has changed under every open list.
+    if (Tdm::instance())
+        Tdm::instance()->yedekYuklendi();
+    yedekListesiniDoldur();
+    ui().info((tamam ? QStringLiteral("Yedek Başarı İle Yüklendi.") : QStringLiteral("Yedeğiniz yüklenemedi"))
+        + onYedekSatiri(onceki));
 }

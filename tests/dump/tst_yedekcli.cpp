@@ -17,11 +17,13 @@ private Q_SLOTS:
     void backupAndRestore();
     void failures_data();
     void failures();
+    void compressedBackupAndVerify();
 
 private:
     struct Run {
         int exitCode;
         QString err;
+        QString out;
     };
     Run yedek(
         const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
@@ -55,9 +57,9 @@ TestYedekCli::Run TestYedekCli::yedek(const QStringList &args, const QProcessEnv
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("TAVLORA_BIN_DIR") + QStringLiteral("/tavlora-yedek"), args);
     if (!p.waitForFinished(300000))
-        return { -1, QStringLiteral("timed out") };
+        return { -1, QStringLiteral("timed out"), QString() };
     return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromLocal8Bit(p.readAllStandardError()) };
+        QString::fromLocal8Bit(p.readAllStandardError()), QString::fromLocal8Bit(p.readAllStandardOutput()) };
 }
 
 void TestYedekCli::backupAndRestore()
@@ -116,6 +118,36 @@ void TestYedekCli::failures()
     QVERIFY(r.exitCode != 0);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x.sql"))));
+}
+
+void TestYedekCli::compressedBackupAndVerify()
+{
+    const QString file = m_dir.filePath(QStringLiteral("cli.sql.gz"));
+    const Run b = yedek({ QStringLiteral("backup"), file, QStringLiteral("--gzip"), QStringLiteral("--quiet"),
+        QStringLiteral("--ini"), m_ini });
+    QVERIFY2(b.exitCode == 0, qPrintable(b.err));
+
+    const Run good = yedek({ QStringLiteral("verify"), file });
+    QVERIFY2(good.exitCode == 0, qPrintable(good.err));
+    QVERIFY2(good.out.contains(QLatin1String("(gzip)")), qPrintable(good.out));
+    QVERIFY2(good.out.contains(QLatin1String("completion marker: yes")), qPrintable(good.out));
+    const qint64 rows
+        = TestDb::scalar(TestDb::open(Source, QStringLiteral("clisrc")), QStringLiteral("select count(*) from subeler"))
+              .toLongLong();
+    QVERIFY2(good.out.contains(QStringLiteral("  subeler: %1 rows\n").arg(rows)), qPrintable(good.out));
+
+    QFile whole(file);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile cut(m_dir.filePath(QStringLiteral("cut.sql.gz")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() * 2 / 3));
+    cut.close();
+    const Run bad = yedek({ QStringLiteral("verify"), cut.fileName() });
+    QCOMPARE(bad.exitCode, 1);
+    QVERIFY2(bad.out.contains(QLatin1String("completion marker: no")), qPrintable(bad.out));
+    const Run restore = yedek({ QStringLiteral("restore"), cut.fileName(), QStringLiteral("--quiet"),
+        QStringLiteral("--ini"), m_ini, QStringLiteral("--database"), QStringLiteral("dump_cli_dst") });
+    QCOMPARE(restore.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestYedekCli)

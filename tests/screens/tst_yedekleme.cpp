@@ -1,7 +1,10 @@
 // The program's side of the backup: file names, the automatic check on the test clock with
-// `yedekal`, and the backup screen with its settings, backup, restore and their faults.
+// `yedekal` and the kept backups, and the backup screen with its settings, backup, list, check,
+// the guarded restore and their faults.
 #include "anaekran.h"
 #include "clock.h"
+#include "datamodule.h"
+#include "dumpverify.h"
 #include "inifile.h"
 #include "kayitekrani_helper.h"
 #include "otomatikyedek.h"
@@ -13,7 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -40,12 +46,20 @@ private Q_SLOTS:
     void backupFaults();
     void folderChoice();
     void restore();
+    void restoreRefusals_data();
+    void restoreRefusals();
     void restoreFailsHalfway();
+    void compressedBackupListedVerifiedRestored();
+    void emptyFolderMeansHome();
+    void retention_data();
+    void retention();
+    void escCloses();
 
 private:
     std::unique_ptr<Tyedeklemeform> ekran();
     QStringList yedekler() const;
     QString yaz(const QString &ad, const QByteArray &icerik);
+    QString oncekiYedek() const; // the one safety backup taken before a restore, if any
 
     std::unique_ptr<KayitEkraniOrtami> m_ortam;
     std::unique_ptr<QTemporaryDir> m_klasor; // the backup folder
@@ -162,7 +176,9 @@ void TestYedekleme::automaticCheck()
 
     otomatikYedekKontrol(m_ini.get(), nullptr);
 
-    QCOMPARE(m_ortam->ui().texts(), mesaj.isEmpty() ? QStringList() : QStringList { mesaj });
+    const QString yol = QDir::toNativeSeparators(m_klasor->filePath(QStringLiteral("05-03-2024_14-22-07_tavlora.sql")));
+    QCOMPARE(m_ortam->ui().texts(),
+        mesaj.isEmpty() ? QStringList() : QStringList { yedek ? mesaj + QLatin1Char('\n') + yol : mesaj });
     if (yedek) {
         QCOMPARE(m_ortam->ui().last().caption, QStringLiteral("Yedekleme İşlemi"));
         QCOMPARE(yedekler(), QStringList { QStringLiteral("05-03-2024_14-22-07_tavlora.sql") });
@@ -190,7 +206,9 @@ void TestYedekleme::mainScreenStartTakesDueBackup()
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     }
-    QCOMPARE(mesajlar.value(0), QStringLiteral("Yedekleme İşlemi|Yedekleme yapılamadı"));
+    QCOMPARE(mesajlar.value(0),
+        QStringLiteral("Yedekleme İşlemi|Yedekleme yapılamadı\nYedekleme klasörü bulunamadı: ")
+            + QDir::toNativeSeparators(m_klasor->filePath(QStringLiteral("yok"))));
     QCOMPARE(ana.readString(P, QStringLiteral("sonyedektarih")), QStringLiteral("01.03.2024"));
 
     mesajlar.clear();
@@ -201,7 +219,9 @@ void TestYedekleme::mainScreenStartTakesDueBackup()
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
     }
     m_ortam->ui().onShown = nullptr;
-    QCOMPARE(mesajlar.value(0), QStringLiteral("Yedekleme İşlemi|Yedekleme Başarı İle Yapıldı."));
+    QCOMPARE(mesajlar.value(0),
+        QStringLiteral("Yedekleme İşlemi|Yedekleme Başarı İle Yapıldı.\n")
+            + QDir::toNativeSeparators(m_klasor->filePath(QStringLiteral("05-03-2024_14-22-07_tavlora.sql"))));
     QCOMPARE(yedekler(), QStringList { QStringLiteral("05-03-2024_14-22-07_tavlora.sql") });
     QCOMPARE(ana.readString(P, QStringLiteral("sonyedektarih")), QStringLiteral("05.03.2024"));
     ana.writeString(P, QStringLiteral("yedekgun"), QStringLiteral("99"));
@@ -246,7 +266,8 @@ void TestYedekleme::backupOnScreen()
     f->RzEdit2->setText(QStringLiteral("5"));
     QTest::mouseClick(f->XiButton1, Qt::LeftButton);
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("info")),
-        QStringList { QStringLiteral("Yedekleme Başarı İle Yapıldı.") });
+        QStringList { QStringLiteral("Yedekleme Başarı İle Yapıldı.\n")
+            + QDir::toNativeSeparators(m_klasor->filePath(QStringLiteral("05-03-2024_14-22-07tavlora.sql"))) });
     QCOMPARE(yedekler(), QStringList { QStringLiteral("05-03-2024_14-22-07tavlora.sql") });
     QCOMPARE(m_ini->readString(P, QStringLiteral("yedekklasor")), m_klasor->path());
     QCOMPARE(m_ini->readString(P, QStringLiteral("sonyedektarih")), QStringLiteral("05.03.2024"));
@@ -255,7 +276,7 @@ void TestYedekleme::backupOnScreen()
     QFile yedek(m_klasor->filePath(yedekler().value(0)));
     QVERIFY(yedek.open(QIODevice::ReadOnly));
     QVERIFY(yedek.readAll().contains(
-        "INSERT INTO `subeler` (`Id`,`subeadi`) VALUES ('1','Merkez'),('2','Kadıköy');"));
+        "INSERT INTO `subeler` (`Id`,`subeadi`) VALUES (1,'Merkez'),(2,'Kadıköy');"));
 }
 
 void TestYedekleme::backupFaults_data()
@@ -291,8 +312,8 @@ void TestYedekleme::backupFaults()
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    QCOMPARE(
-        m_ortam->ui().texts(QStringLiteral("info")), QStringList { QStringLiteral("Yedekleme Yapılamadı") });
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("info")).value(0).section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral("Yedekleme Yapılamadı"));
     QCOMPARE(yedekler(), QStringList());
     QCOMPARE(m_ini->readString(P, QStringLiteral("sonyedektarih")), QStringLiteral("01.03.2024"));
     QCOMPARE(m_ini->readString(P, QStringLiteral("yedekklasor")), path); // written before the backup
@@ -317,6 +338,12 @@ void TestYedekleme::folderChoice()
     QCOMPARE(f->RzEdit1->text(), QDir::toNativeSeparators(m_klasor->path()));
 }
 
+QString TestYedekleme::oncekiYedek() const
+{
+    const QStringList l = QDir(m_klasor->path()).entryList({ QStringLiteral("*_geriyuklemeoncesi_tavlora.sql*") });
+    return l.size() == 1 ? m_klasor->filePath(l.first()) : QString();
+}
+
 void TestYedekleme::restore()
 {
     QSqlDatabase db = m_ortam->db();
@@ -324,39 +351,201 @@ void TestYedekleme::restore()
     yedekDosyasiYaz(dosya, nullptr);
     DB_EXEC(db, QStringLiteral("delete from subeler"));
     DB_EXEC(db, QStringLiteral("insert into subeler (subeadi) values ('sonradan')"));
+    QSignalSpy yuklendi(&dm(), &Tdm::veritabaniYuklendi);
 
     auto f = ekran();
+    f->RzEdit1->setText(m_klasor->path());
     QTest::mouseClick(f->XiButton2, Qt::LeftButton); // cancelled: nothing happens
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("info")), QStringList());
     QCOMPARE(m_ortam->ui().last().caption, QStringLiteral("Velorin Yedek Yükleme"));
-    QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Velorin Yedek Dosyası (*.sql)"));
+    QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Velorin Yedek Dosyası (*.sql *.sql.gz)"));
+
+    // Declined: no safety backup, nothing restored.
+    m_ortam->ui().fileNames.enqueue(dosya);
+    m_ortam->ui().answers.enqueue(false);
+    QTest::mouseClick(f->XiButton2, Qt::LeftButton);
+    const ScriptedUi::Shown soru = m_ortam->ui().last();
+    QCOMPARE(soru.kind, QStringLiteral("yesNo"));
+    QVERIFY2(soru.text.contains(QDir::toNativeSeparators(dosya)), qPrintable(soru.text));
+    QVERIFY2(soru.text.contains(QStringLiteral("Tarih: ") + QFileInfo(dosya).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
+        qPrintable(soru.text));
+    QVERIFY2(soru.text.contains(QStringLiteral("Boyut: ") + boyutMetni(QFileInfo(dosya).size())), qPrintable(soru.text));
+    QCOMPARE(oncekiYedek(), QString());
+    QCOMPARE(yuklendi.count(), 0);
 
     m_ortam->ui().fileNames.enqueue(dosya);
     QTest::mouseClick(f->XiButton2, Qt::LeftButton);
+    const QString onceki = oncekiYedek();
+    QVERIFY(!onceki.isEmpty());
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("info")),
-        QStringList { QStringLiteral("Yedek Başarı İle Yüklendi.") });
+        QStringList { QStringLiteral("Yedek Başarı İle Yüklendi.\nGeri yüklemeden önce alınan yedek: ")
+            + QDir::toNativeSeparators(onceki) });
     QCOMPARE(TestDb::scalar(db, QStringLiteral("select group_concat(subeadi order by Id) from subeler"))
                  .toString(),
         QStringLiteral("Merkez,Kadıköy"));
+    QCOMPARE(yuklendi.count(), 1);
+    QVERIFY(f->focusWidget() != f->XiButton2);
+    QVERIFY(!f->XiButton2->autoDefault());
+    // The safety backup holds the call-time state that the restore replaced.
+    QVERIFY(verifyDump(onceki).ok());
+    QFile yedek(onceki);
+    QVERIFY(yedek.open(QIODevice::ReadOnly));
+    QVERIFY(yedek.readAll().contains("'sonradan'"));
+}
+
+void TestYedekleme::restoreRefusals_data()
+{
+    QTest::addColumn<QString>("klasor"); // below the test's folder; "-" for a missing one
+    QTest::addColumn<QByteArray>("icerik");
+    QTest::addColumn<bool>("soruldu");
+    QTest::addColumn<QString>("mesaj");
+    const QByteArray gecerli = "INSERT INTO subeler (subeadi) VALUES ('yeni');\n-- Yedek tamamlandı: 2024-03-05\n";
+    QTest::newRow("no completion line") << QString() << QByteArray("INSERT INTO subeler (subeadi) VALUES ('yeni');\n")
+                                        << false << QStringLiteral("Yedek dosyası eksik ya da bozuk, geri yüklenmedi:");
+    QTest::newRow("not a script") << QString() << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << false
+                                  << QStringLiteral("Yedek dosyası eksik ya da bozuk, geri yüklenmedi:");
+    QTest::newRow("cut gzip") << QString() << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x2b\x49", 12)
+                              << false << QStringLiteral("Yedek dosyası eksik ya da bozuk, geri yüklenmedi:");
+    QTest::newRow("backup folder missing")
+        << QStringLiteral("-") << gecerli << true
+        << QStringLiteral("Geri yükleme öncesi yedek alınamadı, geri yükleme yapılmadı.");
+}
+
+void TestYedekleme::restoreRefusals()
+{
+    QFETCH(QString, klasor);
+    QFETCH(QByteArray, icerik);
+    QFETCH(bool, soruldu);
+    QFETCH(QString, mesaj);
+    QSignalSpy yuklendi(&dm(), &Tdm::veritabaniYuklendi);
+    m_ortam->ui().fileNames.enqueue(yaz(QStringLiteral("dosya.sql"), icerik));
+    auto f = ekran();
+    f->RzEdit1->setText(klasor == QLatin1String("-") ? m_klasor->filePath(QStringLiteral("yok")) : m_klasor->path());
+    QTest::mouseClick(f->XiButton2, Qt::LeftButton);
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("yesNo")), soruldu ? 1 : 0);
+    QVERIFY2(m_ortam->ui().texts(QStringLiteral("info")).value(0).startsWith(mesaj),
+        qPrintable(m_ortam->ui().texts(QStringLiteral("info")).join(QLatin1Char('|'))));
+    QCOMPARE(TestDb::scalar(m_ortam->db(), QStringLiteral("select group_concat(subeadi order by Id) from subeler")).toString(),
+        QStringLiteral("Merkez,Kadıköy"));
+    QCOMPARE(yuklendi.count(), 0);
+    QCOMPARE(oncekiYedek(), QString());
 }
 
 void TestYedekleme::restoreFailsHalfway()
 {
     QSqlDatabase db = m_ortam->db();
     DB_EXEC(db, QStringLiteral("delete from subeler"));
+    QSignalSpy yuklendi(&dm(), &Tdm::veritabaniYuklendi);
     m_ortam->ui().fileNames.enqueue(yaz(QStringLiteral("yarim.sql"),
         "INSERT INTO subeler (subeadi) VALUES ('bir');\n"
         "INSERT INTO subeler (yok) VALUES ('iki');\n"
-        "INSERT INTO subeler (subeadi) VALUES ('uc');\n"));
-    m_ortam->ui().fileNames.enqueue(
-        yaz(QStringLiteral("cop.sql"), QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)));
+        "INSERT INTO subeler (subeadi) VALUES ('uc');\n"
+        "-- Yedek tamamlandı: 2024-03-05T14:22:07\n"));
     auto f = ekran();
-    QTest::mouseClick(f->XiButton2, Qt::LeftButton);
+    f->RzEdit1->setText(m_klasor->path());
     QTest::mouseClick(f->XiButton2, Qt::LeftButton);
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("info")),
-        (QStringList { QStringLiteral("Yedeğiniz yüklenemedi"), QStringLiteral("Yedeğiniz yüklenemedi") }));
+        QStringList { QStringLiteral("Yedeğiniz yüklenemedi\nGeri yüklemeden önce alınan yedek: ")
+            + QDir::toNativeSeparators(oncekiYedek()) });
     QCOMPARE(TestDb::scalar(db, QStringLiteral("select group_concat(subeadi) from subeler")).toString(),
         QStringLiteral("bir"));
+    QCOMPARE(yuklendi.count(), 1); // the lists show what the database now holds
+}
+
+void TestYedekleme::compressedBackupListedVerifiedRestored()
+{
+    auto f = ekran();
+    f->RzEdit1->setText(m_klasor->path());
+    QTest::mouseClick(f->RzCheckBox3, Qt::LeftButton);
+    QCOMPARE(m_ini->readString(P, QStringLiteral("yedeksikistir")), QStringLiteral("1"));
+    yaz(QStringLiteral("notlar.txt"), "başka bir dosya");
+    QTest::mouseClick(f->XiButton1, Qt::LeftButton);
+    QCOMPARE(yedekler(), QStringList());
+    const QString dosya = m_klasor->filePath(QStringLiteral("05-03-2024_14-22-07tavlora.sql.gz"));
+    QVERIFY(QFile::exists(dosya));
+    QCOMPARE(f->YedekListesi->topLevelItemCount(), 1);
+    QTreeWidgetItem *satir = f->YedekListesi->topLevelItem(0);
+    QCOMPARE(satir->text(0), QStringLiteral("05.03.2024 14:22:07"));
+    QCOMPARE(satir->text(1), boyutMetni(QFileInfo(dosya).size()));
+    QCOMPARE(satir->text(2), QStringLiteral("Evet"));
+
+    m_ortam->ui().clear();
+    f->YedekListesi->setCurrentItem(satir);
+    QTest::mouseClick(f->XiButton4, Qt::LeftButton);
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("openFile")), 0);
+    const QString rapor = m_ortam->ui().texts(QStringLiteral("info")).value(0);
+    QVERIFY2(rapor.startsWith(QStringLiteral("Yedek dosyası sağlam:\n") + QDir::toNativeSeparators(dosya)), qPrintable(rapor));
+
+    DB_EXEC(m_ortam->db(), QStringLiteral("delete from subeler"));
+    m_ortam->ui().clear();
+    f->YedekListesi->setCurrentItem(f->YedekListesi->topLevelItem(0));
+    QTest::mouseClick(f->XiButton2, Qt::LeftButton);
+    QVERIFY2(m_ortam->ui().texts(QStringLiteral("info")).value(0).startsWith(QStringLiteral("Yedek Başarı İle Yüklendi.")),
+        qPrintable(m_ortam->ui().texts().join(QLatin1Char('|'))));
+    QCOMPARE(TestDb::scalar(m_ortam->db(), QStringLiteral("select group_concat(subeadi order by Id) from subeler")).toString(),
+        QStringLiteral("Merkez,Kadıköy"));
+    // The list now also shows the compressed safety backup.
+    QCOMPARE(f->YedekListesi->topLevelItemCount(), 2);
+    QCOMPARE(f->YedekListesi->findItems(QStringLiteral("Geri yükleme öncesi"), Qt::MatchExactly, 3).size(), 1);
+    QVERIFY(oncekiYedek().endsWith(QLatin1String(".sql.gz")));
+}
+
+void TestYedekleme::emptyFolderMeansHome()
+{
+    QTemporaryDir ev;
+    const QByteArray eskiHome = qgetenv("HOME");
+    qputenv("HOME", ev.path().toLocal8Bit());
+    auto f = ekran();
+    QTest::mouseClick(f->XiButton1, Qt::LeftButton);
+    qputenv("HOME", eskiHome);
+    const QString dosya = QDir(ev.path()).filePath(QStringLiteral("05-03-2024_14-22-07tavlora.sql"));
+    QVERIFY(QFile::exists(dosya));
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("info")),
+        QStringList { QStringLiteral("Yedekleme Başarı İle Yapıldı.\n") + QDir::toNativeSeparators(dosya) });
+}
+
+void TestYedekleme::retention_data()
+{
+    QTest::addColumn<QString>("sakla");
+    QTest::addColumn<QStringList>("var");
+    QTest::addColumn<QStringList>("kalan");
+    const QStringList bes { QStringLiteral("01-03-2024_09-00-00_tavlora.sql"),
+        QStringLiteral("02-03-2024_09-00-00_tavlora.sql.gz"), QStringLiteral("28-02-2024_09-00-00_tavlora.sql"),
+        QStringLiteral("03-02-2023_09-00-00_tavlora.sql"), QStringLiteral("04-03-2024_09-00-00_tavlora.sql") };
+    const QStringList yabanci { QStringLiteral("01-01-2020_09-00-00tavlora.sql"),
+        QStringLiteral("01-01-2020_09-00-00_geriyuklemeoncesi_tavlora.sql"), QStringLiteral("01-01-2020_tavlora.sql"),
+        QStringLiteral("01-01-2020_09-00-00_tavlora.sql.bak"), QStringLiteral("x01-01-2020_09-00-00_tavlora.sql"),
+        QStringLiteral("musteriler.sql") };
+    const QString yeni = QStringLiteral("05-03-2024_14-22-07_tavlora.sql");
+    QTest::newRow("keep 3 of 6") << QStringLiteral("3") << bes + yabanci
+                                 << yabanci + QStringList { yeni, bes.at(4), bes.at(1) };
+    QTest::newRow("keep all (0)") << QStringLiteral("0") << bes << bes + QStringList { yeni };
+    QTest::newRow("default 14") << QString() << bes << bes + QStringList { yeni };
+    QTest::newRow("keep 1") << QStringLiteral("1") << bes << QStringList { yeni };
+}
+
+void TestYedekleme::retention()
+{
+    QFETCH(QString, sakla);
+    QFETCH(QStringList, var);
+    QFETCH(QStringList, kalan);
+    for (const QString &ad : var)
+        yaz(ad, "-- eski\n");
+    m_ini->writeString(P, QStringLiteral("yedekklasor"), m_klasor->path());
+    if (!sakla.isNull())
+        m_ini->writeString(P, QStringLiteral("yedeksakla"), sakla);
+    yedekal(*m_ini, nullptr);
+    QStringList dosyalar = QDir(m_klasor->path()).entryList({ QStringLiteral("*") }, QDir::Files);
+    dosyalar.removeAll(QStringLiteral("ayar.ini"));
+    kalan.sort();
+    QCOMPARE(dosyalar, kalan);
+}
+
+void TestYedekleme::escCloses()
+{
+    auto f = ekran();
+    QTest::keyClick(f->RzEdit1, Qt::Key_Escape);
+    QVERIFY(!f->isVisible());
 }
 
 QTEST_MAIN(TestYedekleme)
