@@ -19,11 +19,13 @@ struct Step {
 // from any earlier version. Add new steps at the end.
 bool urunler(QSqlDatabase db, Result &);
 bool urunYetkisi(QSqlDatabase db, Result &);
+bool cagrilarTelefonIndeksi(QSqlDatabase db, Result &);
 
 const Step steps[] = {
     { nullptr, nullptr },
     { "urunler", urunler },
     { "urun_yetkisi", urunYetkisi },
+    { "cagrilar_telefon", cagrilarTelefonIndeksi },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)
@@ -64,6 +66,15 @@ bool urunYetkisi(QSqlDatabase db, Result &)
         QStringLiteral("insert into kullaniciyetkiler (kulid, yetkiadi, okuma, yazma) "
                        "select y.kulid, 'Ürün İşlemleri', 1, max(case when y.okuma = 1 or y.yazma = 1 then 1 else 0 end)")
             + yok + QStringLiteral(" group by y.kulid"));
+    return true;
+}
+
+// The earlier calls of a number that is no customer's are read by it at every ring.
+bool cagrilarTelefonIndeksi(QSqlDatabase db, Result &)
+{
+    if (hasIndex(db, QStringLiteral("cagrilar"), QStringLiteral("cagrilar_telefon")))
+        return false;
+    exec(db, QStringLiteral("alter table cagrilar add key cagrilar_telefon (telefon)"));
     return true;
 }
 } // namespace

@@ -13,7 +13,8 @@ CREATE TABLE IF NOT EXISTS cagrilar (
     sube        INT NULL,
     PRIMARY KEY (Id),
     KEY cagrilar_tarih_durum (tarih, islemdurumu),
-    KEY cagrilar_musterino (musterino)
+    KEY cagrilar_musterino (musterino),
+    KEY cagrilar_telefon (telefon)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
 
 CREATE TABLE IF NOT EXISTS musteriler (

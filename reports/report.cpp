@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "datamodule.h"
 #include "errors.h"
+#include "gunsonukaynagi.h"
 #include "reportpainter.h"
 #include "uiservices.h"
 
@@ -169,4 +170,5 @@ void registerReportDatasets(Report &report, Tdm &dm)
     // Passwords are stored as hashes and never printed.
     report.setDataset(QStringLiteral("frxkullanici"),
         std::make_shared<DatasetSource>(&dm.usertable, QStringList { QStringLiteral("sifre") }));
+    registerGunSonuDatasets(report, dm);
 }

@@ -67,5 +67,6 @@ private:
 
 // Registers the four report datasets over the data module: frxsiparismakbuzu
 // (siparisdetayquery), frxmusteriler (musteriquery), frxgelencagrilar (gelencagridetayquery)
-// and frxkullanici (usertable, without the password column).
+// and frxkullanici (usertable, without the password column); and the end-of-day report's
+// datasets (frxgunsonu, frxgunsonusube, frxgunsonuodeme, frxgunsonuiptal).
 void registerReportDatasets(Report &report, Tdm &dm);

@@ -13,8 +13,11 @@
 #include "dblookupcombobox.h"
 #include "dbmemo.h"
 #include "dbnavigator.h"
+#include "errors.h"
 #include "groupbox.h"
 #include "guard.h"
+#include "listetoplami.h"
+#include "ozetsorgu.h"
 #include "report.h"
 #include "textutil.h"
 #include "uiservices.h"
@@ -25,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -66,6 +70,8 @@ Tsiparisform::Tsiparisform(Tanaekranform &ana, QWidget *parent)
     kur();
 
     connect(XiButton4, &QPushButton::clicked, this, [this] { guarded([this] { XiButton4Click(); }); });
+    connect(suiedit1, &QLineEdit::returnPressed, this, [this] { guarded([this] { XiButton4Click(); }); });
+    connect(&dm().siparisdetayquery, &Dataset::reset, this, &Tsiparisform::toplamGuncelle);
     connect(SipariiYazdr1, &QAction::triggered, this, [this] { guarded([this] { SipariiYazdr1Click(); }); });
     connect(
         SipariiDzenle1, &QAction::triggered, this, [this] { guarded([this] { SipariiDzenle1Click(); }); });
@@ -124,6 +130,11 @@ void Tsiparisform::kur()
     sayfaDuzeni->setContentsMargins(4, 4, 4, 4);
     sayfaDuzeni->addWidget(kurFiltreler());
     sayfaDuzeni->addWidget(DBAdvGrid3, 1);
+    lblToplam = adlandir(new QLabel(sayfa), "lblToplam");
+    lblToplam->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblToplam->setStyleSheet(QStringLiteral("font-weight: 600; padding: 4px 8px; background: #e9eef4; "
+                                            "border: 1px solid #c9d2dc; border-radius: 4px;"));
+    sayfaDuzeni->addWidget(lblToplam);
 
     auto *duzen = new QVBoxLayout(this);
     duzen->setContentsMargins(0, 0, 0, 0);
@@ -150,6 +161,10 @@ QWidget *Tsiparisform::kurFiltreler()
         = listeKutusu(RzGroupBox1, "RzComboBox1", { QStringLiteral("TARİHSİZ"), QStringLiteral("TARİHLİ") });
     RzComboBox2 = listeKutusu(
         RzGroupBox1, "RzComboBox2", { QStringLiteral("İŞLEM TARİHİ"), QStringLiteral("TESLİM TARİHİ") });
+    suiedit1 = adlandir(new QLineEdit(RzGroupBox1), "suiedit1");
+    suiedit1->setPlaceholderText(QStringLiteral("Ad veya telefon"));
+    suiedit1->setClearButtonEnabled(true);
+    suiedit1->setMinimumWidth(suiedit1->fontMetrics().horizontalAdvance(QStringLiteral("Ad veya telefon")) + 40);
     XiButton4 = adlandir(new QPushButton(QStringLiteral("Listele"), RzGroupBox1), "XiButton4");
     // Wide enough to show a whole date and each filter's longest item.
     for (DateEdit *e : { RzDateTimeEdit1, RzDateTimeEdit2 })
@@ -163,7 +178,8 @@ QWidget *Tsiparisform::kurFiltreler()
     for (QWidget *w : { static_cast<QWidget *>(suiComboBox1), static_cast<QWidget *>(suiComboBox2),
              static_cast<QWidget *>(suiComboBox3), static_cast<QWidget *>(RzDateTimeEdit1),
              static_cast<QWidget *>(RzDateTimeEdit2), static_cast<QWidget *>(RzComboBox1),
-             static_cast<QWidget *>(RzComboBox2), static_cast<QWidget *>(XiButton4) })
+             static_cast<QWidget *>(RzComboBox2), static_cast<QWidget *>(suiedit1),
+             static_cast<QWidget *>(XiButton4) })
         duzen->addWidget(w);
     duzen->addStretch(1);
     return RzGroupBox1;
@@ -337,6 +353,13 @@ void Tsiparisform::XiButton4Click()
         q.addSql(QStringLiteral(" and subeadi = :subeadi"));
         q.setParam(QStringLiteral("subeadi"), suiComboBox3->currentText().trimmed());
     }
+    // The customer's name or phone, matched as the customer search matches it (the Turkish
+    // collation folds "ışık" and "IŞIK" alike).
+    const QString aranan = suiedit1->text().trimmed();
+    if (!aranan.isEmpty()) {
+        q.addSql(QStringLiteral(" and (adisoyadi like :ara or telefon1 like :ara or telefon2 like :ara)"));
+        q.setParam(QStringLiteral("ara"), QString(QLatin1Char('%') + aranan + QLatin1Char('%')));
+    }
     q.addSql(QStringLiteral(" order by id desc"));
     q.open();
 }
@@ -413,6 +436,22 @@ void Tsiparisform::duzenlemeBitti()
 {
     m_duzenlemede = false;
     paneliBagla(nullptr);
+}
+
+void Tsiparisform::toplamGuncelle()
+{
+    const Dataset &q = dm().siparisdetayquery;
+    if (!q.isOpen()) {
+        lblToplam->clear();
+        return;
+    }
+    try {
+        const ListeToplami t = listeToplami(q, QStringLiteral("tutar"));
+        lblToplam->setText(QStringLiteral("%1 sipariş    Toplam: %2 TL").arg(t.adet).arg(turkceTutar(t.toplam)));
+    } catch (const AppError &) {
+        // The list itself has just been read; a total the server cannot give is left blank.
+        lblToplam->clear();
+    }
 }
 
 void Tsiparisform::FormClose()

@@ -17,6 +17,8 @@ class Tanaekranform;
 class QAction;
 class QComboBox;
 class QFrame;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 
@@ -64,7 +66,11 @@ public:
     DateEdit *RzDateTimeEdit2 = nullptr;
     QComboBox *RzComboBox1 = nullptr; // "TARİHSİZ" / "TARİHLİ"
     QComboBox *RzComboBox2 = nullptr; // "İŞLEM TARİHİ" / "TESLİM TARİHİ"
+    QLineEdit *suiedit1 = nullptr;    // customer's name or phone
     QPushButton *XiButton4 = nullptr; // "Listele"
+
+    // Under the list: how many orders it holds and their total amount.
+    QLabel *lblToplam = nullptr;
 
     // The list and its popup menu.
     DbGrid *DBAdvGrid3 = nullptr;
@@ -98,6 +104,8 @@ private:
     void tumSiparisler();
     // Ends the panel's own edit: the panel lets go of the order dataset.
     void duzenlemeBitti();
+    // The total row, counted by the server for the list as it now stands.
+    void toplamGuncelle();
 
     Tanaekranform &m_ana;
     bool m_duzenlemede = false;

@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev libqt6sql6-mysql qt6-svg-dev qt6-serialport-dev
     libsodium-dev mariadb-server mariadb-client
     poppler-utils fonts-liberation2 fonts-dejavu-core
-    zlib1g-dev libmariadb-dev qt6-charts-dev qt6-translations-l10n
+    zlib1g-dev libmariadb-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
     lintian dpkg-dev file galera-4 mariadb-backup socat openssl
 )
 missing=()

@@ -105,7 +105,7 @@ QStringList allTemplates()
 {
     QStringList files = ReportsTest::sharedFr3Files();
     for (const QString &f : { QStringLiteral("musteriler.fr3"), QStringLiteral("siparismakbuzu.fr3"),
-             QStringLiteral("gelencagrilar.fr3") })
+             QStringLiteral("gelencagrilar.fr3"), QStringLiteral("gunsonu.fr3") })
         files.append(ReportsTest::shippedDir() + QLatin1Char('/') + f);
     return files;
 }
