@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class tst_masaparcalari : public QObject
 {
     Q_OBJECT
@@ -130,8 +132,9 @@ void tst_masaparcalari::storyOfAKnownCaller()
 {
     for (int i = 1; i <= 6; ++i)
         DB_EXEC(m_db, QStringLiteral("insert into siparisler (musterino, tarih, sube, tutar, durum, odemeturu, aciklama) "
-                                     "values (1, '2026-12-%1', 2, 1000.%1, 'TESLİM EDİLDİ', 'NAKİT', '%1 lahmacun\\nacılı')")
-                          .arg(i, 2, 10, QLatin1Char('0')));
+                                     "values (1, '2026-12-%1', 2, 1000.%1, 'TESLİM EDİLDİ', 'NAKİT', '%2 lahmacun\\nacılı')")
+                          .arg(i, 2, 10, QLatin1Char('0'))
+                          .arg(i));
     GecmisPaneli panel;
     panel.resize(520, 360);
     panel.gosterMusteri(musteriGecmisi(m_dm->connection(), 1, m_bugun));
@@ -145,10 +148,11 @@ void tst_masaparcalari::storyOfAKnownCaller()
     QCOMPARE(liste->rowCount(), 5);
     const QStringList ilkSatir { liste->item(0, 0)->text(), liste->item(0, 1)->text(), liste->item(0, 2)->text(),
         liste->item(0, 3)->text(), liste->item(0, 4)->text() };
-    QCOMPARE(ilkSatir, (QStringList { "06.12.2026", "Kadıköy", "1.000,06", "TESLİM EDİLDİ", "6 lahmacun" }));
+    QCOMPARE(ilkSatir, (QStringList { u"06.12.2026"_s, u"Kadıköy"_s, u"1.000,06"_s, u"TESLİM EDİLDİ"_s, u"6 lahmacun"_s }));
 
     QSignalSpy spy(&panel, &GecmisPaneli::siparisSecildi);
     const QRect hucre = liste->visualItemRect(liste->item(2, 4));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, hucre.center());
     QTest::mouseDClick(liste->viewport(), Qt::LeftButton, Qt::NoModifier, hucre.center());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().toInt(), 4);
@@ -206,7 +210,7 @@ void tst_masaparcalari::chartsShowTheDay()
     auto *hafta = qobject_cast<QAbstractBarSeries *>(g.haftalik()->chart()->series().at(0));
     QCOMPARE(hafta->barSets().at(0)->count(), 7);
     QCOMPARE(hafta->barSets().at(0)->at(6), 3.0);
-    QCOMPARE(hafta->barSets().at(0)->at(2), 1.0); // 6 December
+    QCOMPARE(hafta->barSets().at(0)->at(1), 1.0); // 6 December
     QCOMPARE(hafta->barSets().at(1)->at(6), 2.0);
 }
 
