@@ -164,7 +164,9 @@ QWidget *Tsiparisform::kurFiltreler()
     suiedit1 = adlandir(new QLineEdit(RzGroupBox1), "suiedit1");
     suiedit1->setPlaceholderText(QStringLiteral("Ad veya telefon"));
     suiedit1->setClearButtonEnabled(true);
-    suiedit1->setMinimumWidth(suiedit1->fontMetrics().horizontalAdvance(QStringLiteral("Ad veya telefon")) + 40);
+    // The filters keep the window's width: the box takes what room is left, and no less than a name.
+    suiedit1->setMinimumWidth(suiedit1->fontMetrics().horizontalAdvance(QStringLiteral("Ad veya tel")));
+    suiedit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     XiButton4 = adlandir(new QPushButton(QStringLiteral("Listele"), RzGroupBox1), "XiButton4");
     // Wide enough to show a whole date and each filter's longest item.
     for (DateEdit *e : { RzDateTimeEdit1, RzDateTimeEdit2 })

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +52,9 @@ GecmisPaneli::GecmisPaneli(QWidget *parent)
     m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
     m_liste->setAlternatingRowColors(true);
+    QFont lf = m_liste->font();
+    lf.setPointSizeF(lf.pointSizeF() * 1.1);
+    m_liste->setFont(lf);
     m_liste->horizontalHeader()->setStretchLastSection(true);
     m_liste->setToolTip(QStringLiteral("Çift tıklayınca sipariş yeni fişe kopyalanır"));
     connect(m_liste, &QTableWidget::cellDoubleClicked, this, [this](int satir, int) {
@@ -58,12 +62,20 @@ GecmisPaneli::GecmisPaneli(QWidget *parent)
             Q_EMIT siparisSecildi(id);
     });
 
+    m_tekrar = new QPushButton(QStringLiteral("Son Siparişi Tekrarla"), this);
+    m_tekrar->setObjectName(QStringLiteral("btnTekrarla"));
+    m_tekrar->setAccessibleName(QStringLiteral("btnTekrarla"));
+    m_tekrar->setToolTip(QStringLiteral("F5: son siparişin içeriği, ödeme türü ve şubesi yeni fişe kopyalanır"));
+    m_tekrar->setFocusPolicy(Qt::NoFocus);
+    connect(m_tekrar, &QPushButton::clicked, this, &GecmisPaneli::tekrarIstendi);
+
     auto *duzen = new QVBoxLayout(this);
     duzen->setContentsMargins(10, 8, 10, 8);
     duzen->addWidget(m_baslik);
     duzen->addWidget(m_not);
     duzen->addWidget(m_ozet);
     duzen->addWidget(m_liste, 1);
+    duzen->addWidget(m_tekrar, 0, Qt::AlignRight);
     temizle();
 }
 
@@ -74,6 +86,7 @@ void GecmisPaneli::temizle()
     m_ozet->clear();
     m_liste->setRowCount(0);
     m_liste->hide();
+    m_tekrar->hide();
 }
 
 void GecmisPaneli::gosterMusteri(const MusteriGecmisi &g)
@@ -107,6 +120,7 @@ void GecmisPaneli::gosterMusteri(const MusteriGecmisi &g)
     }
     m_liste->resizeColumnsToContents();
     m_liste->show();
+    m_tekrar->show();
 }
 
 void GecmisPaneli::gosterNumara(const NumaraGecmisi &g)

@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 // The caller's story beside the order sheet: the customer's note, prominent when there is one;
@@ -28,13 +29,20 @@ public:
     QLabel *notYazisi() const { return m_not; }
     QLabel *ozetYazisi() const { return m_ozet; }
     QTableWidget *liste() const { return m_liste; }
+    // "Son Siparişi Tekrarla": shown while a known customer with orders is on the desk.
+    QPushButton *tekrarDugmesi() const { return m_tekrar; }
+    // The customer's newest order; 0 when none is shown.
+    int sonSiparisId() const { return siparisId(0); }
 
 Q_SIGNALS:
     void siparisSecildi(int siparisId);
+    // "Son Siparişi Tekrarla" was clicked.
+    void tekrarIstendi();
 
 private:
     QLabel *m_baslik;
     QLabel *m_not;
     QLabel *m_ozet;
     QTableWidget *m_liste;
+    QPushButton *m_tekrar;
 };

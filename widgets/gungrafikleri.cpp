@@ -142,12 +142,14 @@ void GunGrafikleri::goster(const Veri &v)
         c->setTitle(QStringLiteral("Bugün şubelere göre ciro"));
         auto *set = new QBarSet(QStringLiteral("Ciro (TL)"));
         set->setColor(Yesil);
+        // A horizontal chart draws its first category at the bottom: the list goes in reversed,
+        // so that it reads top down in name order.
         QStringList adlar;
         double enCok = 0;
-        for (const GunOzeti::Kirilim &k : v.subeler) {
-            const double ciro = k.ciro.toDouble();
+        for (auto it = v.subeler.crbegin(); it != v.subeler.crend(); ++it) {
+            const double ciro = it->ciro.toDouble();
             *set << ciro;
-            adlar << QStringLiteral("%1 · %2 sipariş · %3 TL").arg(k.ad).arg(k.siparis).arg(turkceTutar(k.ciro));
+            adlar << QStringLiteral("%1<br>%2 sipariş · %3 TL").arg(it->ad).arg(it->siparis).arg(turkceTutar(it->ciro));
             enCok = std::max(enCok, ciro);
         }
         if (adlar.isEmpty()) {
@@ -185,7 +187,7 @@ void GunGrafikleri::goster(const Veri &v)
         for (const GunOzeti::GunlukSayi &g : v.yediGun) {
             *cagri << g.cagri;
             *siparis << g.siparis;
-            gunler << tr.dayName(g.gun.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ')
+            gunler << tr.dayName(g.gun.dayOfWeek(), QLocale::ShortFormat) + QStringLiteral("<br>")
                     + g.gun.toString(QStringLiteral("dd.MM"));
             enCok = std::max<double>(enCok, std::max(g.cagri, g.siparis));
         }

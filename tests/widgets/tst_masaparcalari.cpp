@@ -37,10 +37,20 @@ private Q_SLOTS:
     void chartsShowTheDay();
 
 private:
+    // Keeps a picture of a view when asked to (TAVLORA_SHOT_OUT), to look at it as a person would.
+    static void resim(QWidget *w, const QString &ad);
+
     std::unique_ptr<Tdm> m_dm;
     QSqlDatabase m_db;
     const QDate m_bugun { 2026, 12, 11 };
 };
+
+void tst_masaparcalari::resim(QWidget *w, const QString &ad)
+{
+    const QString klasor = qEnvironmentVariable("TAVLORA_SHOT_OUT");
+    if (!klasor.isEmpty())
+        w->grab().save(klasor + QLatin1Char('/') + ad + QStringLiteral(".png"));
+}
 
 void tst_masaparcalari::initTestCase()
 {
@@ -84,6 +94,7 @@ void tst_masaparcalari::tilesShowEachState()
     QCOMPARE(pano.kutu(2)->durumMetni(), QStringLiteral("Bu masada"));
     QCOMPARE(pano.kutu(3)->durumMetni(), QStringLiteral("Boşta"));
     QCOMPARE(pano.kutu(3)->accessibleName(), QStringLiteral("L4: Boşta"));
+    resim(&pano, QStringLiteral("hatpanosu"));
 
     // Half a minute on, the ringing call on L1 has become a missed one, by itself.
     Clock::advance(30);
@@ -146,6 +157,7 @@ void tst_masaparcalari::storyOfAKnownCaller()
     QCOMPARE(panel.ozetYazisi()->text(), QStringLiteral("6 sipariş, toplam 6.000,21 TL · son sipariş 5 gün önce"));
     QTableWidget *liste = panel.liste();
     QCOMPARE(liste->rowCount(), 5);
+    resim(&panel, QStringLiteral("gecmis"));
     const QStringList ilkSatir { liste->item(0, 0)->text(), liste->item(0, 1)->text(), liste->item(0, 2)->text(),
         liste->item(0, 3)->text(), liste->item(0, 4)->text() };
     QCOMPARE(ilkSatir, (QStringList { u"06.12.2026"_s, u"Kadıköy"_s, u"1.000,06"_s, u"TESLİM EDİLDİ"_s, u"6 lahmacun"_s }));
@@ -193,6 +205,7 @@ void tst_masaparcalari::chartsShowTheDay()
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
 
+    resim(&g, QStringLiteral("grafikler"));
     // Hours 08..22: the bars of 12:00 hold one answered and one missed call; last week's line 2.
     auto *saatlik = qobject_cast<QAbstractBarSeries *>(g.saatlik()->chart()->series().at(0));
     QVERIFY(saatlik);
@@ -205,7 +218,7 @@ void tst_masaparcalari::chartsShowTheDay()
 
     auto *subeler = qobject_cast<QAbstractBarSeries *>(g.subeler()->chart()->series().at(0));
     QCOMPARE(subeler->barSets().at(0)->count(), 2);
-    QCOMPARE(subeler->barSets().at(0)->at(0), 40.5); // Kadıköy before Merkez
+    QCOMPARE(subeler->barSets().at(0)->at(1), 40.5); // Kadıköy above Merkez
 
     auto *hafta = qobject_cast<QAbstractBarSeries *>(g.haftalik()->chart()->series().at(0));
     QCOMPARE(hafta->barSets().at(0)->count(), 7);
