@@ -64,6 +64,7 @@ INSERT INTO urunler (urunadi, kategori, fiyat, kisakod, aktif) VALUES
 
 INSERT INTO siparisler (musterino, cagrino, tarih, saat, odemeturu, sube, tutar, durum, teslimtarihi, teslimsaati, aciklama) VALUES
 (5, 0, curdate(), '11:40:00', 'NAKİT', 1, 335.00, 'TESLİM EDİLDİ', curdate(), '12:15', '3 x Lahmacun (45,00) = 135,00\n2 x Ayran (25,00) = 50,00\n1 x Künefe (150,00) = 150,00\nacısız olsun');
+
 -- A day of calls and orders for the charts and the end-of-day report, with the week before it.
 INSERT INTO cagrilar (musterino, telefon, tarih, saat, islemdurumu, hat) VALUES
 (4, '05059998877', curdate(), time_format(greatest(curtime() - interval 46 minute, time'00:00:00'), '%H:%i:%s'), 'CEVAPLANDI', 'L1'),
@@ -161,10 +162,10 @@ INSERT INTO cagrilar (musterino, telefon, tarih, saat, islemdurumu, hat) VALUES
 (5, '05372223344', curdate() - interval 7 day, time_format(greatest(curtime() - interval 503 minute, time'00:00:00'), '%H:%i:%s'), 'CEVAPLANDI', 'L3'),
 (4, '05059998877', curdate() - interval 7 day, time_format(greatest(curtime() - interval 559 minute, time'00:00:00'), '%H:%i:%s'), 'CEVAPLANDI', 'L4');
 INSERT INTO siparisler (musterino, cagrino, tarih, saat, odemeturu, sube, tutar, durum, teslimtarihi, teslimsaati, aciklama) VALUES
-(1, 0, curdate() - interval 12 day, '19:20:00', 'NAKİT', 2, 210.00, 'TESLİM EDİLDİ', curdate() - interval 12 day, '20:00', '1 karışık pizza (büyük)\n1 ayran'),
-(1, 0, curdate() - interval 5 day, '12:40:00', 'KREDİ KARTI', 2, 180.00, 'TESLİM EDİLDİ', curdate() - interval 5 day, '13:15', '2 lahmacun\n2 ayran\n1 künefe'),
-(3, 0, curdate() - interval 3 day, '13:05:00', 'NAKİT', 1, 95.00, 'TESLİM EDİLDİ', curdate() - interval 3 day, '13:40', '1 Adana dürüm\n1 şalgam'),
-(2, 0, curdate(), time_format(greatest(curtime() - interval 200 minute, time'00:00:00'), '%H:%i:%s'), 'KREDİ KARTI', 3, 320.50, 'TESLİM EDİLDİ', curdate(), '12:30', '4 pide\n4 ayran'),
-(5, 0, curdate(), time_format(greatest(curtime() - interval 150 minute, time'00:00:00'), '%H:%i:%s'), 'NAKİT', 1, 145.00, 'GÖNDERİLDİ', curdate(), '13:00', '1 tavuk şiş\n1 çoban salata'),
-(3, 0, curdate(), time_format(greatest(curtime() - interval 120 minute, time'00:00:00'), '%H:%i:%s'), 'YEMEK FİŞİ', 2, 88.00, 'İPTAL EDİLDİ', curdate(), '13:30', 'Müşteri vazgeçti\n1 Adana dürüm'),
-(4, 0, curdate(), time_format(greatest(curtime() - interval 60 minute, time'00:00:00'), '%H:%i:%s'), 'NAKİT', 3, 410.00, 'HAZIRLANIYOR', curdate(), '14:30', '2 kuzu tandır\n2 pilav\n2 ayran');
+(1, 0, curdate() - interval 12 day, '19:20:00', 'NAKİT', 2, 335.00, 'TESLİM EDİLDİ', curdate() - interval 12 day, '20:00', '1 x Karışık Pizza (Büyük) (310,00) = 310,00\n1 x Ayran (25,00) = 25,00'),
+(1, 0, curdate() - interval 5 day, '12:40:00', 'KREDİ KARTI', 2, 290.00, 'TESLİM EDİLDİ', curdate() - interval 5 day, '13:15', '2 x Lahmacun (45,00) = 90,00\n2 x Ayran (25,00) = 50,00\n1 x Künefe (150,00) = 150,00'),
+(3, 0, curdate() - interval 3 day, '13:05:00', 'NAKİT', 1, 190.00, 'TESLİM EDİLDİ', curdate() - interval 3 day, '13:40', '1 x Adana Dürüm (165,00) = 165,00\n1 x Ayran (25,00) = 25,00'),
+(2, 0, curdate(), time_format(greatest(curtime() - interval 200 minute, time'00:00:00'), '%H:%i:%s'), 'KREDİ KARTI', 3, 660.00, 'TESLİM EDİLDİ', curdate(), '12:30', '4 x Kıymalı Pide (140,00) = 560,00\n4 x Ayran (25,00) = 100,00'),
+(5, 0, curdate(), time_format(greatest(curtime() - interval 150 minute, time'00:00:00'), '%H:%i:%s'), 'NAKİT', 1, 280.00, 'GÖNDERİLDİ', curdate(), '13:00', '1 x Tavuk Şiş (210,00) = 210,00\n1 x Çoban Salata (70,00) = 70,00'),
+(3, 0, curdate(), time_format(greatest(curtime() - interval 120 minute, time'00:00:00'), '%H:%i:%s'), 'YEMEK FİŞİ', 2, 165.00, 'İPTAL EDİLDİ', curdate(), '13:30', '1 x Adana Dürüm (165,00) = 165,00\nmüşteri vazgeçti'),
+(4, 0, curdate(), time_format(greatest(curtime() - interval 60 minute, time'00:00:00'), '%H:%i:%s'), 'NAKİT', 3, 730.00, 'HAZIRLANIYOR', curdate(), '14:30', '2 x Kuzu Şiş (340,00) = 680,00\n2 x Ayran (25,00) = 50,00');
