@@ -6,6 +6,7 @@
 #include "ozetsorgu.h"
 #include "report.h"
 #include "textutil.h"
+#include "urunozeti.h"
 
 GunSonuKaynagi::GunSonuKaynagi(Tdm &dm, Tur tur, std::function<QDate()> gun)
     : m_dm(dm)
@@ -27,6 +28,9 @@ GunSonuKaynagi::GunSonuKaynagi(Tdm &dm, Tur tur, std::function<QDate()> gun)
     case Tur::Iptal:
         m_sutunlar = { QStringLiteral("id"), QStringLiteral("saat"), QStringLiteral("adisoyadi"),
             QStringLiteral("subeadi"), QStringLiteral("tutar"), QStringLiteral("aciklama") };
+        break;
+    case Tur::Urun:
+        m_sutunlar = { QStringLiteral("urunadi"), QStringLiteral("adet"), QStringLiteral("ciro") };
         break;
     }
 }
@@ -53,6 +57,11 @@ void GunSonuKaynagi::prepare()
             m_satirlar.append({ i.id, i.saat, i.adisoyadi, i.subeadi,
                 i.tutar.isEmpty() ? QString() : turkceTutar(i.tutar), i.aciklama });
         break;
+    case Tur::Urun:
+        // No rows (and so no heading) when no order of the day has product lines.
+        for (const UrunOzeti::Satir &u : UrunOzeti::gun(db, gun))
+            m_satirlar.append({ u.urunadi, u.adet, SiparisMetni::tutarYaz(u.ciro) });
+        break;
     }
 }
 
@@ -72,4 +81,6 @@ void registerGunSonuDatasets(Report &report, Tdm &dm)
         std::make_shared<GunSonuKaynagi>(dm, GunSonuKaynagi::Tur::Odeme, bugun));
     report.setDataset(QStringLiteral("frxgunsonuiptal"),
         std::make_shared<GunSonuKaynagi>(dm, GunSonuKaynagi::Tur::Iptal, bugun));
+    report.setDataset(QStringLiteral("frxgunsonuurun"),
+        std::make_shared<GunSonuKaynagi>(dm, GunSonuKaynagi::Tur::Urun, bugun));
 }

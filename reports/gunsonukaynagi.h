@@ -9,11 +9,12 @@ class Tdm;
 
 // The end-of-day report's datasets, read afresh for the report's day every time a report is
 // prepared: frxgunsonu (one row of totals), frxgunsonusube (per branch), frxgunsonuodeme (per
-// payment type) and frxgunsonuiptal (the cancelled orders). Amounts come printed the Turkish way.
+// payment type), frxgunsonuiptal (the cancelled orders) and frxgunsonuurun (quantity and
+// turnover per product, from the order lines). Amounts come printed the Turkish way.
 class GunSonuKaynagi : public ReportDataSource
 {
 public:
-    enum class Tur { Toplam, Sube, Odeme, Iptal };
+    enum class Tur { Toplam, Sube, Odeme, Iptal, Urun };
 
     // gun: the report's day, asked at every prepare (today by the program's clock).
     GunSonuKaynagi(Tdm &dm, Tur tur, std::function<QDate()> gun);

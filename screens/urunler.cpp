@@ -41,6 +41,14 @@ public:
         return k ? SiparisMetni::tutarYaz(*k) : value.toString();
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_tur == Fiyat)
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
 private:
     Tur m_tur;
 };
@@ -131,8 +139,8 @@ QWidget *Turunform::kurKayitSayfasi()
     DBAdvGrid1->setDataset(q);
     DBAdvGrid1->setColumns({
         { QStringLiteral("id"), QStringLiteral("Ürün No"), 60 },
-        { QStringLiteral("urunadi"), QStringLiteral("Ürün Adı"), 220 },
-        { QStringLiteral("kategori"), QStringLiteral("Kategori"), 110 },
+        { QStringLiteral("urunadi"), QStringLiteral("Ürün Adı"), 210 },
+        { QStringLiteral("kategori"), QStringLiteral("Kategori"), 140 },
         { QStringLiteral("fiyat"), QStringLiteral("Fiyat"), 80 },
         { QStringLiteral("kisakod"), QStringLiteral("Kısa Kod"), 70 },
         { QStringLiteral("aktif"), QStringLiteral("Aktif"), 50 },

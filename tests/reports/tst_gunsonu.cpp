@@ -20,6 +20,7 @@ private Q_SLOTS:
 
     void summaryOfTheDay();
     void quietDay();
+    void productSummary();
 
 private:
     QString render(const QString &name);
@@ -103,6 +104,8 @@ void tst_gunsonu::summaryOfTheDay()
         QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral("\n---\n") + text));
     QVERIFY(!text.contains(QStringLiteral("999")));
     QVERIFY(!text.contains(QStringLiteral("2 pide")));
+    // Free-text orders only: no product summary.
+    QVERIFY(!text.contains(QStringLiteral("Ürünlere göre")));
 }
 
 void tst_gunsonu::quietDay()
@@ -111,6 +114,28 @@ void tst_gunsonu::quietDay()
     QVERIFY(text.contains(QStringLiteral("Toplam çağrı 0")));
     QVERIFY(text.contains(QStringLiteral("Ciro (TL) 0,00")));
     QVERIFY(!text.contains(QStringLiteral("İptal edilen siparişler")));
+}
+
+void tst_gunsonu::productSummary()
+{
+    DB_EXEC(m_check,
+        QStringLiteral("insert into siparisler (musterino, tarih, saat, odemeturu, sube, tutar, durum, aciklama) values "
+                       "(1, '2026-12-11', '12:01:00', 'NAKİT', 1, 115.00, 'TESLİM EDİLDİ', "
+                       "'2 x Lahmacun (45,00) = 90,00\\nacısız olsun\\n1 x Ayran (25,00) = 25,00'),"
+                       "(1, '2026-12-11', '12:30:00', 'NAKİT', 1, 285.00, 'HAZIRLANIYOR', "
+                       "'3 x Lahmacun (45,00) = 135,00\\n1 x Künefe (150,00) = 150,00'),"
+                       "(1, '2026-12-11', '13:00:00', 'NAKİT', 1, 45.00, 'İPTAL EDİLDİ', '1 x Lahmacun (45,00) = 45,00'),"
+                       "(1, '2026-12-11', '13:30:00', 'NAKİT', 1, 30.00, 'GÖNDERİLDİ', '2 ayran')"));
+    const QString text = render(QStringLiteral("gunsonu-urun"));
+    // Largest turnover first; the cancelled order and the free text left out.
+    const QStringList expected { QStringLiteral("Ürünlere göre"), QStringLiteral("Lahmacun 5 225,00"),
+        QStringLiteral("Künefe 1 150,00"), QStringLiteral("Ayran 1 25,00") };
+    int at = 0;
+    for (const QString &e : expected) {
+        const int i = text.indexOf(e, at);
+        QVERIFY2(i >= 0, qPrintable(e + QStringLiteral("\n---\n") + text));
+        at = i + int(e.size());
+    }
 }
 
 QTEST_MAIN(tst_gunsonu)
