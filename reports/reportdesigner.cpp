@@ -1,8 +1,10 @@
 #include "reportdesigner.h"
 
+#include "datamodule.h"
 #include "errors.h"
 #include "fr3text.h"
 #include "report.h"
+#include "yetki.h"
 
 #include <cmath>
 
@@ -320,6 +322,10 @@ void ReportDesigner::redo()
 
 void ReportDesigner::save()
 {
+    // Changing a template is the reports' write right (of the signed-in user, when there is a
+    // database to sign in to).
+    if (Tdm::instance() && !yetkiVar(Yetki::rapor(), true))
+        throw AppError(QStringLiteral("Bu işlem için yetkiniz yok"));
     m_report.save();
     m_modified = false;
     Q_EMIT changed();
