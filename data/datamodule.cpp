@@ -235,3 +235,21 @@ void Tdm::siparislerqueryAfterCancel(Dataset &)
     if (m_siparisbitir)
         m_siparisbitir();
 }
+
+void Tdm::yedekYuklendi()
+{
+    Q_EMIT veritabaniYuklendi();
+    for (Dataset *d : { &gelencagriquery, &musteriquery, &istatistikquery, &islemquery, &siparislerquery,
+             &subelerquery, &kullanicitable, &kullaniciyetki, &usertable, &siparisdetayquery,
+             &gelencagridetayquery }) {
+        if (d->state() != Dataset::State::Browse)
+            continue; // a record being typed is its screen's to end
+        try {
+            d->refresh();
+        } catch (const AppError &) {
+            // The restored database may lack what the list read (an older file): the list is
+            // closed rather than left showing rows that are gone; its screen reopens it.
+            d->close();
+        }
+    }
+}

@@ -77,7 +77,9 @@ public:
     static Tdm *instance();
 
     // A restore has run (whole or in part): the database under every open list has changed.
-    void yedekYuklendi() { Q_EMIT veritabaniYuklendi(); }
+    // Announces it (the screens end their work and reload), then reads every dataset that is
+    // open for browsing again.
+    void yedekYuklendi();
 
 Q_SIGNALS:
     // Every open list and the counters reload; a call being handled is ended.

@@ -352,6 +352,10 @@ void TestYedekleme::restore()
     DB_EXEC(db, QStringLiteral("delete from subeler"));
     DB_EXEC(db, QStringLiteral("insert into subeler (subeadi) values ('sonradan')"));
     QSignalSpy yuklendi(&dm(), &Tdm::veritabaniYuklendi);
+    Dataset &liste = dm().subelerquery; // a list open on another screen
+    liste.setSql({ QStringLiteral("select * from subeler order by Id") });
+    liste.open();
+    QCOMPARE(liste.recordCount(), 1);
 
     auto f = ekran();
     f->RzEdit1->setText(m_klasor->path());
@@ -384,6 +388,8 @@ void TestYedekleme::restore()
                  .toString(),
         QStringLiteral("Merkez,Kadıköy"));
     QCOMPARE(yuklendi.count(), 1);
+    QCOMPARE(liste.recordCount(), 2); // read again
+    liste.close();
     QVERIFY(f->focusWidget() != f->XiButton2);
     QVERIFY(!f->XiButton2->autoDefault());
     // The safety backup holds the call-time state that the restore replaced.
