@@ -304,8 +304,7 @@ void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
 
     put(QStringLiteral("--\n-- Dumping data for table %1\n--\n\n"
                        "LOCK TABLES %1 WRITE;\n"
-                       "/*!40000 ALTER TABLE %1 DISABLE KEYS */;\n"
-                       "SET @OLD_AUTOCOMMIT=@@AUTOCOMMIT, @@AUTOCOMMIT=0;\n")
+                       "/*!40000 ALTER TABLE %1 DISABLE KEYS */;\n")
             .arg(table));
 
     // One streamed SELECT: rows arrive as the server sends them, and only the statement being
@@ -382,9 +381,9 @@ void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
     if (mysql_errno(mysql) != 0)
         throwMysqlError(mysql);
     flush();
-    put(QStringLiteral("COMMIT;\n"
-                       "SET AUTOCOMMIT=@OLD_AUTOCOMMIT;\n"
-                       "/*!40000 ALTER TABLE %1 ENABLE KEYS */;\n"
+    // Each INSERT commits on its own, as in mariadb-dump's files: one transaction around a
+    // table of a million rows made the server's load twice as slow.
+    put(QStringLiteral("/*!40000 ALTER TABLE %1 ENABLE KEYS */;\n"
                        "UNLOCK TABLES;\n\n")
             .arg(table));
     tick(t.name, true);
