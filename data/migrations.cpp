@@ -1,6 +1,7 @@
 #include "migrations.h"
 
 #include "errors.h"
+#include "sayaclar.h"
 #include "sqlerror.h"
 #include "yetki.h"
 
@@ -24,12 +25,40 @@ bool urunler(QSqlDatabase db, Result &);
 bool urunYetkisi(QSqlDatabase db, Result &);
 bool cagrilarTelefonIndeksi(QSqlDatabase db, Result &);
 
+bool sayaclar(QSqlDatabase db, Result &)
+{
+    return Sayaclar::kur(db);
+}
+
+// The customers' folded search column (as in schema.sql) and its index.
+bool musteriArama(QSqlDatabase db, Result &)
+{
+    if (!hasTable(db, QStringLiteral("musteriler")))
+        return false; // not the program's database
+    const bool sutun = hasColumn(db, QStringLiteral("musteriler"), QStringLiteral("arama"));
+    const bool indeks = hasIndex(db, QStringLiteral("musteriler"), QStringLiteral("musteriler_arama"));
+    if (sutun && indeks)
+        return false;
+    QStringList degisiklik;
+    if (!sutun)
+        degisiklik << QStringLiteral(
+            "ADD COLUMN arama VARCHAR(182) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin GENERATED ALWAYS AS "
+            "(if(coalesce(adisoyadi,telefon1,telefon2) is null,null,replace(replace(replace(lower(concat_ws('|',"
+            "adisoyadi,telefon1,telefon2)),'â','a'),'î','i'),'û','u'))) STORED");
+    if (!indeks)
+        degisiklik << QStringLiteral("ADD KEY musteriler_arama (arama)");
+    exec(db, QStringLiteral("ALTER TABLE musteriler ") + degisiklik.join(QStringLiteral(", ")));
+    return true;
+}
+
 const Step steps[] = {
     { nullptr, nullptr },
     { "urunler", urunler },
     { "urun_yetkisi", urunYetkisi },
     { "cagrilar_telefon", cagrilarTelefonIndeksi },
     { "kullaniciyetkiler_kulid_yetkiadi", yetkilerTekil },
+    { "sayaclar", sayaclar },
+    { "musteriler_arama", musteriArama },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)

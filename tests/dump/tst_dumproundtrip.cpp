@@ -41,7 +41,7 @@ void TestDumpRoundTrip::initTestCase()
     TestDb::recreate(Source);
     DumpTest::seedHostile(TestDb::open(Source, QStringLiteral("src")));
     m_source = DumpTest::fingerprint(TestDb::open(Source, QStringLiteral("src")));
-    QCOMPARE(m_source.size(), 13); // 9 tables, a sequence and 3 views
+    QCOMPARE(m_source.size(), 15); // 11 tables, a sequence and 3 views
     m_file = backup(QStringLiteral("full.sql"));
 }
 
@@ -164,7 +164,7 @@ void TestDumpRoundTrip::smallStatementsAndProgress()
         writer.writeFile(path);
     }
     QVERIFY(calls > 10);
-    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4));
+    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 4)); // the last 4: the server-kept totals
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
