@@ -9,6 +9,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 namespace
 {
 
@@ -31,6 +34,11 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // Answered before any window system is needed, so that it works over ssh and in scripts.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tavlora %s\n", TAVLORA_VERSION);
+        return 0;
+    }
     Uygulama app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlora"));
     QApplication::setOrganizationName(QStringLiteral("Velorin"));

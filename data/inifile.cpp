@@ -91,16 +91,17 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
         lines.append(entry);
     }
-    const bool existed = QFile::exists(m_path);
+    // The file holds the database password: the new content is owner-only while it is still
+    // under its temporary name, so that it is never readable by others under the final one.
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_path, f.errorString()));
+    if (!f.setPermissions(OwnerOnly) || (f.permissions() & ~OwnerOnly))
+        throw FileError(QStringLiteral("Cannot restrict file \"%1\" to its owner. %2").arg(m_path, f.errorString()));
     f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
     f.write("\r\n");
     if (!f.commit())
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_path, f.errorString()));
-    if (!existed)
-        restrictToOwner(m_path);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -110,5 +111,6 @@ void IniFile::writeInteger(const QString &section, const QString &key, int value
 
 void IniFile::restrictToOwner(const QString &path)
 {
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::setPermissions(path, OwnerOnly))
+        throw FileError(QStringLiteral("Cannot restrict file \"%1\" to its owner.").arg(path));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +22,9 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
 
-    // Owner-only permissions for a file that holds a password.
+    // Owner-only permissions for a file that holds a password; throws FileError when refused.
     static void restrictToOwner(const QString &path);
+    static constexpr QFileDevice::Permissions OwnerOnly { QFileDevice::ReadOwner | QFileDevice::WriteOwner };
 
 private:
     QStringList load() const;

@@ -5,6 +5,7 @@
 #include "sqlerror.h"
 #include "yetki.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace Migrations {
@@ -24,6 +25,7 @@ bool yetkilerTekil(QSqlDatabase db, Result &result);
 bool urunler(QSqlDatabase db, Result &);
 bool urunYetkisi(QSqlDatabase db, Result &);
 bool cagrilarTelefonIndeksi(QSqlDatabase db, Result &);
+bool kuladUnique(QSqlDatabase db, Result &result);
 
 bool sayaclar(QSqlDatabase db, Result &)
 {
@@ -59,6 +61,7 @@ const Step steps[] = {
     { "kullaniciyetkiler_kulid_yetkiadi", yetkilerTekil },
     { "sayaclar", sayaclar },
     { "musteriler_arama", musteriArama },
+    { "kullanicilar.kulad unique", kuladUnique },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)
@@ -142,6 +145,40 @@ bool yetkilerTekil(QSqlDatabase db, Result &result)
                                .arg(ciftler.toInt());
     }
     exec(db, QStringLiteral("alter table kullaniciyetkiler add unique key %1 (kulid, yetkiadi)").arg(index));
+// Two desks could store the same user name at once: the server now refuses the second. Names
+// already stored twice are left to the owner (which of them signs in is a person's call); the
+// step reports them and tries again at the next start.
+bool kuladUnique(QSqlDatabase db, Result &result)
+{
+    if (!hasTable(db, QStringLiteral("kullanicilar")))
+        return false;
+    const bool unique = exists(db,
+        QStringLiteral("select count(*) from information_schema.statistics where table_schema = database() "
+                       "and table_name = 'kullanicilar' and index_name = 'kullanicilar_kulad' and non_unique = 0"),
+        {});
+    if (unique)
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select kulad, count(*) from kullanicilar where kulad is not null "
+                               "group by kulad having count(*) > 1 order by kulad"))) {
+        const QSqlError err = q.lastError();
+        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+    }
+    QStringList twice;
+    while (q.next())
+        twice << QStringLiteral("\"%1\" (%2)").arg(q.value(0).toString()).arg(q.value(1).toInt());
+    if (!twice.isEmpty()) {
+        result.warnings << QStringLiteral("Aynı kullanıcı adıyla birden çok kullanıcı var: %1. Kullanıcı adları "
+                                          "tekil olmadan aynı ad iki kez kaydedilebilir; fazla kayıtları "
+                                          "Kullanıcı İşlemleri ekranında değiştirin.")
+                               .arg(twice.join(QStringLiteral(", ")));
+        return false;
+    }
+    const bool hadKey = hasIndex(db, QStringLiteral("kullanicilar"), QStringLiteral("kullanicilar_kulad"));
+    exec(db, QStringLiteral("alter table kullanicilar ")
+            + (hadKey ? QStringLiteral("drop index kullanicilar_kulad, ") : QString())
+            + QStringLiteral("add unique key kullanicilar_kulad (kulad)"));
     return true;
 }
 } // namespace

@@ -83,7 +83,7 @@ CREATE TABLE IF NOT EXISTS kullanicilar (
     online   SMALLINT NULL,
     yetki    VARCHAR(1) NULL,
     PRIMARY KEY (id),
-    KEY kullanicilar_kulad (kulad)
+    UNIQUE KEY kullanicilar_kulad (kulad)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
 
 CREATE TABLE IF NOT EXISTS kullaniciyetkiler (

@@ -7,6 +7,7 @@
 #include "reportpainter.h"
 #include "uiservices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,9 +34,21 @@ void Report::loadBuiltin()
         m_tpl.load(f.readAll(), f.fileName());
 }
 
-void Report::load(const QString &path)
+// An installed program finds no raporlar folder beside it (/usr/bin): the shipped templates are
+// read from the package's shared folder instead. A template beside the program always wins.
+static QString installedTemplate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() || info.dir().dirName() != QLatin1String("raporlar"))
+        return path;
+    const QString shared = QStringLiteral(TAVLORA_DATADIR "/raporlar/") + info.fileName();
+    return QFileInfo::exists(shared) ? shared : path;
+}
+
+void Report::load(const QString &given)
 {
     clear();
+    const QString path = installedTemplate(given);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));

@@ -343,6 +343,21 @@ bool Tkullaniciform::kulladKullaniliyor(const QString &kulad, const QVariant &ha
     return q.next() && q.value(0).toInt() > 0;
 }
 
+// Another desk may have stored the same name since the check above: the server's unique key
+// refuses it, and the user hears the same words as for the check.
+static bool kaydet(Dataset &t)
+{
+    try {
+        t.post();
+    } catch (const DbError &e) {
+        if (e.nativeCode() != 1062)
+            throw;
+        ui().info(QStringLiteral("Bu kullanıcı adı kullanılıyor"));
+        return false;
+    }
+    return true;
+}
+
 bool Tkullaniciform::islemyap(int mod)
 {
     Dataset &t = dm().kullanicitable;
@@ -366,7 +381,8 @@ bool Tkullaniciform::islemyap(int mod)
         if (!suiEdit3->text().isEmpty())
             t.setValue(QStringLiteral("sifre"), Password::hash(suiEdit3->text()));
         t.setValue(QStringLiteral("aktif"), aktif);
-        t.post();
+        if (!kaydet(t))
+            return false;
         ui().info(QStringLiteral("Kullanıcı Bilgileri Güncellendi"));
         return true;
     }
@@ -383,7 +399,8 @@ bool Tkullaniciform::islemyap(int mod)
         t.setValue(QStringLiteral("sifre"), Password::hash(suiEdit3->text()));
         t.setValue(QStringLiteral("aktif"), aktif);
         t.setValue(QStringLiteral("yetki"), QStringLiteral("1"));
-        t.post();
+        if (!kaydet(t))
+            return false;
         ui().info(QStringLiteral("Kullanıcı Bilgileri Kaydedildi"));
         return true;
     }

@@ -302,8 +302,14 @@ void TestDataset::largeResultConvertsRowsOnlyWhenRead()
     q.close();
     q.open();
     QCOMPARE(q.recordCount(), 50000);
-    QCOMPARE(q.valueAt(49999, QStringLiteral("telefon")).toString(), QStringLiteral("1"));
+    // Opening and reading the first rows converts a page at most, not the whole result.
+    QVERIFY2(q.convertedRows() <= 1000, qPrintable(QString::number(q.convertedRows())));
     QCOMPARE(q.valueAt(0, QStringLiteral("telefon")).toString(), QStringLiteral("50000"));
+    QCOMPARE(q.valueAt(10, QStringLiteral("telefon")).toString(), QStringLiteral("49990"));
+    QVERIFY2(q.convertedRows() <= 1000, qPrintable(QString::number(q.convertedRows())));
+    // Reading the last row converts the rest.
+    QCOMPARE(q.valueAt(49999, QStringLiteral("telefon")).toString(), QStringLiteral("1"));
+    QCOMPARE(q.convertedRows(), 50000);
     q.last();
     QCOMPARE(q.recNo(), 49999);
     QVERIFY(q.eof());

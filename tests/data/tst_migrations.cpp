@@ -46,6 +46,7 @@ class tst_migrations : public QObject
 private Q_SLOTS:
     void upgradeOfTheFirstSchema();
     void existingUsersKeepTheNewScreensRights();
+    void userNamesStoredTwiceAreReportedAndKept();
 };
 
 void tst_migrations::upgradeOfTheFirstSchema()
@@ -133,6 +134,39 @@ void tst_migrations::existingUsersKeepTheNewScreensRights()
     QVERIFY(Migrations::upgrade(db).applied.isEmpty());
     QVERIFY(rights(3).isEmpty());
     QCOMPARE(rights(1).size(), 7);
+}
+
+// Two desks could store one user name twice before the name was a unique key. The upgrade keeps
+// both rows and says which names they are; once the owner renamed one, the key is added and the
+// server refuses the name a second time, whatever its letter case.
+void tst_migrations::userNamesStoredTwiceAreReportedAndKept()
+{
+    TestDb::recreateEmpty(QStringLiteral("tst_migrations_kulad"));
+    QSqlDatabase db = TestDb::open(QStringLiteral("tst_migrations_kulad"), QStringLiteral("kulad"));
+    TestDb::loadSchemaFile(db, qEnvironmentVariable("TAVLORA_TEST_DATA") + QStringLiteral("/schema_v1.sql"));
+    DB_EXEC(db, QStringLiteral("insert into kullanicilar (adsoyad, kulad) values ('Ali Işık', 'ali'), "
+                               "('Ali Işıklı', 'ALİ'), ('Veli', 'veli'), ('Adsız', null), ('Adsız 2', null)"));
+    const QString unique = QStringLiteral("select count(*) from information_schema.statistics where table_schema = "
+                                          "database() and index_name = 'kullanicilar_kulad' and non_unique = 0");
+
+    Migrations::Result r = Migrations::upgrade(db);
+    QCOMPARE(r.warnings.size(), 1);
+    QVERIFY2(r.warnings.constFirst().contains(QStringLiteral("\"ali\" (2)"), Qt::CaseInsensitive), qPrintable(r.warnings.constFirst()));
+    QVERIFY(!r.warnings.constFirst().contains(QStringLiteral("veli")));
+    QCOMPARE(TestDb::scalar(db, unique).toInt(), 0);
+    QCOMPARE(TestDb::scalar(db, QStringLiteral("select count(*) from kullanicilar")).toInt(), 5);
+    // Reported again at the next start, still without changing a row.
+    QCOMPARE(Migrations::upgrade(db).warnings.size(), 1);
+
+    DB_EXEC(db, QStringLiteral("update kullanicilar set kulad = 'ali2' where kulad = 'ALİ' and adsoyad = 'Ali Işıklı'"));
+    r = Migrations::upgrade(db);
+    QVERIFY(r.warnings.isEmpty());
+    QVERIFY(r.applied.contains(QStringLiteral("kullanicilar.kulad unique")));
+    QCOMPARE(TestDb::scalar(db, unique).toInt(), 1);
+    QSqlQuery q(db);
+    QVERIFY(!q.exec(QStringLiteral("insert into kullanicilar (adsoyad, kulad) values ('Başka', 'VELİ')")));
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("1062"));
+    QVERIFY(Migrations::upgrade(db).applied.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_migrations)

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestTextUtil : public QObject
 {
     Q_OBJECT
@@ -176,12 +178,25 @@ void TestTextUtil::iniWritesKeepOtherLinesAndTurkishText()
 
 void TestTextUtil::iniNewFileIsOwnerOnly()
 {
+    // A new file, and one left readable by others (an older version, a copy by hand): after a
+    // write both are owner-only, whatever the umask.
+    const mode_t umaskWas = umask(0);
     QTemporaryDir dir;
-    IniFile ini(dir.filePath(QStringLiteral("velorin.ini")));
-    ini.writeString(QStringLiteral("Baglanti"), QStringLiteral("sifre"), QStringLiteral("gizli"));
-    const auto perms = QFile::permissions(ini.path());
-    QVERIFY(perms & QFileDevice::ReadOwner);
-    QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+    IniFile fresh(dir.filePath(QStringLiteral("velorin.ini")));
+    fresh.writeString(QStringLiteral("Baglanti"), QStringLiteral("sifre"), QStringLiteral("gizli"));
+    const QString open = dir.filePath(QStringLiteral("acik.ini"));
+    QFile f(open);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Baglanti]\r\nip=10.0.0.5\r\n");
+    f.close();
+    QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    IniFile(open).writeString(QStringLiteral("Baglanti"), QStringLiteral("sifre"), QStringLiteral("gizli"));
+    umask(umaskWas);
+    for (const QString &path : { fresh.path(), open }) {
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(IniFile(path).readString(QStringLiteral("Baglanti"), QStringLiteral("sifre")), QStringLiteral("gizli"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextUtil)

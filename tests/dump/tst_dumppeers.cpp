@@ -4,6 +4,7 @@
 #include "dump.h"
 #include "dump_helper.h"
 #include "errors.h"
+#include "shareddata.h"
 #include "testdb.h"
 
 #include <QCryptographicHash>
@@ -61,7 +62,10 @@ static QMap<QString, QString> routines(QSqlDatabase db, const QString &schema, c
 void TestDumpPeers::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QFile f(qEnvironmentVariable("TAVLORA_SHARED_DIR") + QStringLiteral("/testdata/sql/expected.json"));
+    // Without the shared dumps only sharedDumps is skipped; the fresh mariadb-dump cases still run.
+    if (!SharedData::exists(QStringLiteral("sql/expected.json")))
+        return;
+    QFile f(SharedData::path(QStringLiteral("sql/expected.json")));
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
     m_expected = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("files")).toArray();
     QCOMPARE(m_expected.size(), 5);
@@ -70,6 +74,9 @@ void TestDumpPeers::initTestCase()
 void TestDumpPeers::sharedDumps_data()
 {
     QTest::addColumn<int>("index");
+    // Without the corpus, one row that skips (or fails, when the corpus is required).
+    if (m_expected.isEmpty())
+        QTest::newRow("shared corpus") << -1;
     for (int i = 0; i < m_expected.size(); ++i)
         QTest::newRow(qPrintable(m_expected.at(i).toObject().value(QStringLiteral("file")).toString())) << i;
 }
@@ -77,6 +84,8 @@ void TestDumpPeers::sharedDumps_data()
 void TestDumpPeers::sharedDumps()
 {
     QFETCH(int, index);
+    if (index < 0)
+        REQUIRE_SHARED_DATA(QStringLiteral("sql/expected.json"));
     const QJsonObject expected = m_expected.at(index).toObject();
     const QString target = expected.value(QStringLiteral("target_database")).toString();
     const QJsonObject databases = expected.value(QStringLiteral("databases")).toObject();
@@ -86,7 +95,7 @@ void TestDumpPeers::sharedDumps()
         DB_EXEC(admin, QStringLiteral("drop database if exists `%1`").arg(name));
     DB_EXEC(admin, QStringLiteral("create database `%1`").arg(target));
 
-    const QString file = qEnvironmentVariable("TAVLORA_SHARED_DIR") + QStringLiteral("/testdata/sql/")
+    const QString file = SharedData::path(QStringLiteral("sql/"))
         + expected.value(QStringLiteral("file")).toString();
     try {
         MyDump(TestDb::settings(target)).restoreFromFile(file);

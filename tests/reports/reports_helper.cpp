@@ -1,5 +1,7 @@
 #include "reports_helper.h"
 
+#include "shareddata.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,7 +16,7 @@ QString shippedDir()
 
 QString sharedFr3Dir()
 {
-    return qEnvironmentVariable("TAVLORA_SHARED_DIR") + QStringLiteral("/testdata/fr3");
+    return SharedData::path(QStringLiteral("fr3"));
 }
 
 QStringList sharedFr3Files()

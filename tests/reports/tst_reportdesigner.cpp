@@ -8,6 +8,7 @@
 #include "reportdesigner.h"
 #include "reports_helper.h"
 #include "scriptedui.h"
+#include "shareddata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -331,6 +332,7 @@ void TestReportDesigner::windowDragsKeysAndPanel()
 
 void TestReportDesigner::windowListsSkippedThingsOnceAndMarksUnknownExpressions()
 {
+    REQUIRE_SHARED_DATA(QStringLiteral("fr3/receipt-80mm-endless-group-barcode.fr3"));
     Report report;
     report.load(ReportsTest::sharedFr3Dir() + QStringLiteral("/receipt-80mm-endless-group-barcode.fr3"));
     DesignerDialog dlg(report);

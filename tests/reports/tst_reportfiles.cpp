@@ -6,6 +6,7 @@
 #include "reportdesigner.h"
 #include "reports_helper.h"
 #include "scriptedui.h"
+#include "shareddata.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -171,12 +172,18 @@ void TestReportFiles::filesSaveUntouchedIdentical_data()
     QTest::addColumn<QString>("path");
     for (const QString &f : allTemplates())
         QTest::newRow(qPrintable(QFileInfo(f).fileName())) << f;
-    QVERIFY(ReportsTest::sharedFr3Files().size() >= 8);
+    // The shipped templates always run; the shared ones are one row that skips when absent.
+    if (SharedData::exists(QStringLiteral("fr3")))
+        QVERIFY(ReportsTest::sharedFr3Files().size() >= 8);
+    else
+        QTest::newRow("shared corpus") << QString();
 }
 
 void TestReportFiles::filesSaveUntouchedIdentical()
 {
     QFETCH(QString, path);
+    if (path.isEmpty())
+        REQUIRE_SHARED_DATA(QStringLiteral("fr3"));
     const QByteArray original = ReportsTest::readFile(path);
     QVERIFY(!original.isEmpty());
     Report report;
@@ -215,6 +222,8 @@ void TestReportFiles::moveChangesOnlyThePosition_data()
 void TestReportFiles::moveChangesOnlyThePosition()
 {
     QFETCH(QString, path);
+    if (path.isEmpty())
+        REQUIRE_SHARED_DATA(QStringLiteral("fr3"));
     Report report;
     report.load(path);
     // The first memo in a band.
@@ -259,6 +268,7 @@ void TestReportFiles::moveChangesOnlyThePosition()
 
 void TestReportFiles::strayAnsiByteReadsAsTurkish()
 {
+    REQUIRE_SHARED_DATA(QStringLiteral("fr3/tr-a4-pricelist-group-ansi-printer.fr3"));
     Report report;
     report.load(ReportsTest::sharedFr3Dir() + QStringLiteral("/tr-a4-pricelist-group-ansi-printer.fr3"));
     QCOMPARE(

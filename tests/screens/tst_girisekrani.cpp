@@ -69,6 +69,11 @@ void TestGirisekrani::init()
     m_ortam->dm().usertable.close();
     m_bitti = 0;
     QSqlQuery q(m_ortam->db());
+    // A database that already held a user name twice when user names became unique keeps its
+    // plain index (the upgrade reports the names): sign-in must still work there.
+    QVERIFY2(q.exec(QStringLiteral("alter table kullanicilar drop index kullanicilar_kulad, "
+                                   "add index kullanicilar_kulad (kulad)")),
+        qPrintable(q.lastError().text()));
     q.prepare(QStringLiteral("insert into kullanicilar (id, adsoyad, kulad, sifre, aktif, online, yetki) "
                              "values (?, ?, ?, ?, ?, 0, '1')"));
     const struct {

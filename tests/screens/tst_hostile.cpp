@@ -79,8 +79,10 @@ void tikla(QWidget *ekran, const char *ad)
 {
     auto *b = ekran->findChild<QAbstractButton *>(QLatin1String(ad));
     QVERIFY2(b, ad);
-    if (b->isVisible() && b->isEnabled())
-        QTest::mouseClick(b, Qt::LeftButton);
+    // A user cannot press a hidden or disabled button: the flow would test nothing.
+    QVERIFY2(b->isVisible(), qPrintable(QStringLiteral("%1 is hidden").arg(QLatin1String(ad))));
+    QVERIFY2(b->isEnabled(), qPrintable(QStringLiteral("%1 is disabled").arg(QLatin1String(ad))));
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 } // namespace
@@ -101,7 +103,8 @@ private:
     QSqlDatabase db() { return TestDb::open(Db); }
     QMap<QString, int> sayilar();
     // Types into every input of the screen, runs its actions, closes it and checks the database:
-    // only `yazilan` may have gained a row.
+    // only `yazilan` may have gained a row, and each of them must have, unless an error box
+    // said why not.
     void tara(const QString &ad, QWidget *ekran, const QString &metin, const std::function<void()> &eylemler,
         const QStringList &yazilan = {});
     void kullaniciEkrani(const QString &metin);
@@ -232,9 +235,10 @@ void TestHostile::tara(const QString &ad, QWidget *ekran, const QString &metin,
         izin << QStringLiteral("mustericagrilari");
     if (izin.contains(QLatin1String("siparisler")))
         izin << QStringLiteral("siparisdetay");
+    const bool hata = m_ui->count(QStringLiteral("error")) > 0;
     for (auto it = once.cbegin(); it != once.cend(); ++it) {
         const int fark = sonra.value(it.key()) - it.value();
-        const bool izinli = fark == 0 || (fark == 1 && izin.contains(it.key()));
+        const bool izinli = izin.contains(it.key()) ? fark == 1 || (fark == 0 && hata) : fark == 0;
         QVERIFY2(izinli,
             qPrintable(QStringLiteral("%1: %2 %3 -> %4")
                            .arg(ad, it.key())
@@ -327,7 +331,9 @@ void TestHostile::tumEkranlar()
                 tikla(&f, "XiButton2");
                 for (QWidget *w : girdiler(&f))
                     yaz(w, metin);
-                tikla(&f, "XiButton5");
+                // "KAYDET" of the order sheet.
+                if (!f.suiDBNavigator1->trigger(DbNavigator::Action::Post))
+                    f.suiDBNavigator1->trigger(DbNavigator::Action::Cancel);
             },
             { QStringLiteral("cagrilar"), QStringLiteral("musteriler"), QStringLiteral("siparisler") });
     }

@@ -254,6 +254,7 @@ void TestMusteriler::serverErrorsKeepTheRecord()
         QStringLiteral("create trigger musteriler_silinmez before delete on musteriler for each "
                        "row signal sqlstate '45000' set message_text = 'Bu musteri silinemez'"));
     m_ortam->ui().clear();
+    m_ortam->ui().answers.enqueue(true); // "Delete record?"
     tikla(DbNavigator::Action::Delete);
     QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
     QVERIFY(m_ortam->ui().last().text.contains(QStringLiteral("Bu musteri silinemez")));

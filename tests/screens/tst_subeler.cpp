@@ -175,6 +175,7 @@ void TestSubeler::serverErrorsKeepTheRecord()
         QStringLiteral("create trigger subeler_silinmez before delete on subeler for each row "
                        "signal sqlstate '45000' set message_text = 'Bu sube silinemez'"));
     m_ortam->ui().clear();
+    m_ortam->ui().answers.enqueue(true); // "Delete record?"
     tikla(DbNavigator::Action::Delete);
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("error")).size(), 1);
     QVERIFY2(m_ortam->ui().last().text.contains(QStringLiteral("Bu sube silinemez")),

@@ -208,6 +208,7 @@ void TestUrunler::usedProductIsMadeInactive()
                        "(1, curdate(), 72.50, '2 x Lahmacun (30,00) = 60,00\\nacısız olsun\\n1 x Ayran (12,50) = 12,50')"));
     // Lahmacun is in a past order: not deleted; made inactive when the operator says yes.
     sec(QStringLiteral("Lahmacun"));
+    m_ortam->ui().answers.enqueue(true); // "Pasif yapılsın mı?"
     tikla(DbNavigator::Action::Delete);
     QCOMPARE(m_ortam->ui().count(QStringLiteral("yesNo")), 1);
     QVERIFY(m_ortam->ui().last().text.contains(QStringLiteral("Pasif yapılsın mı?")));
@@ -218,6 +219,7 @@ void TestUrunler::usedProductIsMadeInactive()
     // "Ayran (Büyük)" is not "Ayran": it was never ordered, so it goes after "Delete record?".
     m_ortam->ui().clear();
     sec(QStringLiteral("Ayran (Büyük)"));
+    m_ortam->ui().answers.enqueue(true); // "Delete record?"
     tikla(DbNavigator::Action::Delete);
     QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Delete record?") });
     QCOMPARE(deger(QStringLiteral("select count(*) from urunler")).toInt(), 2);

@@ -1,5 +1,7 @@
 #include "scriptedui.h"
 
+#include <QTest>
+
 void ScriptedUi::record(const QString &kind, const QString &text, const QString &caption)
 {
     Shown s{kind, text, caption};
@@ -8,16 +10,24 @@ void ScriptedUi::record(const QString &kind, const QString &text, const QString 
         onShown(s);
 }
 
+bool ScriptedUi::answer(const QString &kind, const QString &text, const QString &caption)
+{
+    record(kind, text, caption);
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    QTest::qFail(qPrintable(QStringLiteral("unscripted %1 question: \"%2\" (%3)").arg(kind, text, caption)),
+        __FILE__, __LINE__);
+    return false;
+}
+
 bool ScriptedUi::yesNo(const QString &text, const QString &caption)
 {
-    record(QStringLiteral("yesNo"), text, caption);
-    return answers.isEmpty() ? true : answers.dequeue();
+    return answer(QStringLiteral("yesNo"), text, caption);
 }
 
 bool ScriptedUi::okCancel(const QString &text, const QString &caption)
 {
-    record(QStringLiteral("okCancel"), text, caption);
-    return answers.isEmpty() ? true : answers.dequeue();
+    return answer(QStringLiteral("okCancel"), text, caption);
 }
 
 QString ScriptedUi::openFileName(const QString &caption, const QString &, const QString &filter)

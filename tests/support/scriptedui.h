@@ -33,7 +33,10 @@ public:
     void showReport(Report &report) override;
     void designReport(Report &report) override;
 
-    // Answers for the next questions (default: yes / OK) and dialogs (default: cancelled).
+    // Answers for the next questions, in order: every question a test lets the program ask
+    // needs one here (answers.enqueue(true) for Yes/OK). A question with no answer left fails
+    // the running test and is answered No/Cancel, the choice that changes nothing.
+    // File and folder dialogs answer from fileNames (default: cancelled).
     QQueue<bool> answers;
     QQueue<QString> fileNames;
     // Called for every report preview or designer, e.g. to render the report to PDF.
@@ -50,5 +53,6 @@ public:
     Shown last() const { return shown.isEmpty() ? Shown() : shown.last(); }
 
 private:
+    bool answer(const QString &kind, const QString &text, const QString &caption);
     void record(const QString &kind, const QString &text, const QString &caption);
 };

@@ -64,6 +64,7 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
     QString seenCaption, seenText;
     int seenButtons = 0;
     QStringList seenLabels;
+    bool pressed = false;
     QTimer answerer;
     answerer.setInterval(20);
     QObject::connect(&answerer, &QTimer::timeout, &answerer, [&] {
@@ -79,17 +80,24 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
                 seenLabels << box->button(b)->text().remove(u'&');
         }
         box->button(QMessageBox::StandardButton(press))->click();
+        pressed = true;
     });
     answerer.start();
 
-    bool result = true;
-    if (call == QLatin1String("info"))
+    // A box without a choice answers by waiting: it returns only once its button was pressed
+    // and the box is gone.
+    bool result = !answer;
+    const auto waited = [&] { return pressed && !QApplication::activeModalWidget(); };
+    if (call == QLatin1String("info")) {
         ui.info(text);
-    else if (call == QLatin1String("message"))
+        result = waited();
+    } else if (call == QLatin1String("message")) {
         ui.message(text, caption);
-    else if (call == QLatin1String("error"))
+        result = waited();
+    } else if (call == QLatin1String("error")) {
         ui.error(text);
-    else if (call == QLatin1String("yesNo"))
+        result = waited();
+    } else if (call == QLatin1String("yesNo"))
         result = ui.yesNo(text, caption);
     else
         result = ui.okCancel(text, caption);

@@ -3,6 +3,7 @@
 //       When the database has no user, creates one with every right and prints its password.
 //   tavlora-admin password --ini PATH KULAD
 //       Sets a new random password for KULAD and prints it.
+//   tavlora-admin --version
 #include "datamodule.h"
 #include "errors.h"
 #include "inifile.h"
@@ -52,6 +53,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--version")}) {
+        std::printf("tavlora-admin %s\n", TAVLORA_VERSION);
+        return 0;
+    }
     QString ini;
     const int i = args.indexOf(QStringLiteral("--ini"));
     if (i >= 0 && i + 1 < args.size()) {
@@ -65,18 +70,33 @@ int main(int argc, char **argv)
         dm.setConnectionSettings(Tdm::readConnectionSettings(IniFile(ini)));
         QSqlDatabase db = dm.connection();
         if (args.at(0) == QLatin1String("first-user") && args.size() == 3) {
-            QSqlQuery n = run(db, QStringLiteral("select count(*) from kullanicilar"));
-            n.next();
-            if (n.value(0).toInt() > 0)
-                return 0;
-            const QString pw = newPassword();
-            QSqlQuery ins = run(db, QStringLiteral("insert into kullanicilar (adsoyad,kulad,sifre,aktif,online,yetki) "
-                                                   "values (?,?,?,1,0,'1')"),
-                                {args.at(2), args.at(1), Password::hash(pw)});
-            const QVariant id = ins.lastInsertId();
-            for (const QString &right : Yetki::adlar())
-                run(db, QStringLiteral("insert into kullaniciyetkiler (kulid,yetkiadi,okuma,yazma) values (?,?,1,1)"),
-                    {id, right});
+            // The user and its rights are stored together or not at all; the locking count makes
+            // a second run at the same moment wait, and then find the user.
+            if (!db.transaction())
+                throw DbError(db.lastError().text());
+            QString pw;
+            try {
+                QSqlQuery n = run(db, QStringLiteral("select count(*) from kullanicilar for update"));
+                n.next();
+                if (n.value(0).toInt() > 0) {
+                    db.rollback();
+                    return 0;
+                }
+                pw = newPassword();
+                QSqlQuery ins = run(db,
+                    QStringLiteral("insert into kullanicilar (adsoyad,kulad,sifre,aktif,online,yetki) "
+                                   "values (?,?,?,1,0,'1')"),
+                    {args.at(2), args.at(1), Password::hash(pw)});
+                const QVariant id = ins.lastInsertId();
+                for (const QString &right : Yetki::adlar())
+                    run(db, QStringLiteral("insert into kullaniciyetkiler (kulid,yetkiadi,okuma,yazma) values (?,?,1,1)"),
+                        {id, right});
+                if (!db.commit())
+                    throw DbError(db.lastError().text());
+            } catch (...) {
+                db.rollback();
+                throw;
+            }
             std::printf("Kullanıcı adı: %s\nŞifre: %s\n", args.at(1).toUtf8().constData(), pw.toUtf8().constData());
             return 0;
         }

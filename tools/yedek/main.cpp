@@ -84,10 +84,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavlora-yedek"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVLORA_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Backup and restore of the Tavlora database."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("backup, restore or verify"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the script file"));
     const QCommandLineOption ini(QStringLiteral("ini"),
