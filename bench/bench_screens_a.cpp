@@ -12,6 +12,8 @@
 #include "girisekrani.h"
 #include "musteriara.h"
 #include "musteriler.h"
+#include "report.h"
+#include "datamodule.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,11 +33,15 @@ void ciz(DbGrid *grid)
 
 void benchScreensA(BenchContext &ctx)
 {
+    // The screens print with the main screen's report object; here one of their own.
+    Report rapor;
+    registerReportDatasets(rapor, dm());
+
     // The calls screen: created, shown (the list of every call, newest first), painted, closed.
     ctx.measure(QStringLiteral("calls screen: open until the first rows are painted (%1 calls)")
                     .arg(ctx.scale().calls),
         20, [&] {
-            Tgelencagriform f(nullptr);
+            Tgelencagriform f(rapor);
             f.show();
             ciz(f.DBAdvGrid1);
             f.close();
@@ -76,7 +82,7 @@ void benchScreensA(BenchContext &ctx)
 
     // One "Listele" of the last month (unknown callers are every fifth call), painted.
     {
-        Tgelencagriform f(nullptr);
+        Tgelencagriform f(rapor);
         f.show();
         ciz(f.DBAdvGrid1);
         f.RzDateTimeEdit1->setDate(Clock::today().addMonths(-1));
@@ -102,7 +108,7 @@ void benchScreensA(BenchContext &ctx)
     ctx.measure(QStringLiteral("customers screen: open until the first rows are painted (%1 customers)")
                     .arg(ctx.scale().customers),
         10, [&] {
-            Tmusteriform f(nullptr);
+            Tmusteriform f(rapor);
             f.show();
             ciz(f.DBAdvGrid1);
             f.close();
@@ -129,7 +135,7 @@ void benchScreensA(BenchContext &ctx)
 
     // One customer search ("Listele") over name and both phones, painted.
     {
-        Tmusteriform f(nullptr);
+        Tmusteriform f(rapor);
         f.show();
         ciz(f.DBAdvGrid1);
         f.suiedit1->setText(QStringLiteral("0001234"));

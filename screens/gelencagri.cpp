@@ -1,7 +1,6 @@
 #include "gelencagri.h"
 
 #include "adlandir.h"
-#include "anaekran.h"
 #include "clock.h"
 #include "datamodule.h"
 #include "dataset.h"
@@ -24,10 +23,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Tgelencagriform::Tgelencagriform(Tanaekranform *anaekran)
+Tgelencagriform::Tgelencagriform(Report &rapor, QWidget *parent)
     : KayitFormu(
-        "Tgelencagriform", QStringLiteral("GELEN ÇAĞRI İŞLEMLERİ"), QSize(967, 500), Konum::Ortada, anaekran)
-    , m_anaekran(anaekran)
+        "Tgelencagriform", QStringLiteral("GELEN ÇAĞRI İŞLEMLERİ"), QSize(967, 500), Konum::Ortada, parent)
+    , m_rapor(rapor)
 {
     setYetki(Yetki::cagri());
     Dataset *liste = &dm().gelencagridetayquery;
@@ -163,7 +162,7 @@ void Tgelencagriform::Yazdr1Click()
     if (!yetkiKontrol(Yetki::rapor(), false))
         return;
     // The template reads frxgelencagrilar: this list with its filter and order.
-    Report &rapor = m_anaekran->frxReport1();
+    Report &rapor = m_rapor;
     rapor.load(programklasoru() + QStringLiteral("raporlar/gelencagrilar.fr3"));
     rapor.show();
 }

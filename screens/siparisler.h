@@ -14,7 +14,8 @@ class DbLineEdit;
 class DbLookupComboBox;
 class DbMemo;
 class GroupBox;
-class Tanaekranform;
+class CallState;
+class Report;
 
 class QAction;
 class QComboBox;
@@ -38,9 +39,9 @@ class Tsiparisform : public QDialog
     Q_OBJECT
 
 public:
-    // ana: the main screen, whose report object prints the receipt and whose call state guards
-    // the edit panel.
-    explicit Tsiparisform(Tanaekranform &ana, QWidget *parent = nullptr);
+    // cagri: the desk's call state, which guards the edit panel; rapor: the report object that
+    // prints the receipt (the main screen's).
+    explicit Tsiparisform(const CallState &cagri, Report &rapor, QWidget *parent = nullptr);
     ~Tsiparisform() override;
 
     // Every order, newest first; the branch filter filled from the branches.
@@ -117,7 +118,8 @@ private:
     // The receipt of one order.
     void makbuz(const QVariant &id);
 
-    Tanaekranform &m_ana;
+    const CallState &m_cagri;
+    Report &m_rapor;
     bool m_duzenlemede = false;
     // The order dataset's own hooks, kept aside while the panel edits.
     std::function<void(Dataset &)> m_anaPost;

@@ -130,7 +130,7 @@ void TestSiparisler::ac()
 {
     if (!m_ana)
         m_ana = m_ortam->anaekran();
-    m_form = std::make_unique<Tsiparisform>(*m_ana, m_ana.get());
+    m_form = std::make_unique<Tsiparisform>(m_ana->desk(), m_ana->frxReport1(), m_ana.get());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->activateWindow();
@@ -462,7 +462,7 @@ void TestSiparisler::postStoresTheEditRunsTheHookAndListsEveryOrder()
         QVERIFY2(metin.contains(QStringLiteral("Ayşe Yılmaz")) && !metin.contains(QStringLiteral("Mehmet")),
             qPrintable(metin));
     }
-    QVERIFY(!m_ana->islemde);
+    QVERIFY(!m_ana->desk().islemde());
     // Then the panel hides and the list shows every order, the filters untouched.
     QVERIFY(m_form->AdvSmoothPanel1->isHidden());
     QVERIFY(!m_form->duzenlemede());
@@ -538,7 +538,7 @@ void TestSiparisler::callDuringTheEditWaitsAndLeavesTheEdit()
     duzenle(6);
     yaz(m_form->tutar, QStringLiteral("66.60"));
 
-    m_ana->telkaydet(numara, 1);
+    m_ana->desk().telkaydet(numara, 1);
 
     // Stored and listed on the main screen ...
     QCOMPARE(sql(QStringLiteral("select count(*) from cagrilar where islemdurumu='CEVAPSIZ' and telefon='%1'")
@@ -548,7 +548,7 @@ void TestSiparisler::callDuringTheEditWaitsAndLeavesTheEdit()
     QCOMPARE(m_ortam->dm().gelencagriquery.recordCount(), 1);
     QCOMPARE(m_ortam->dm().gelencagriquery.value(QStringLiteral("telefon")).toString(), numara);
     // ... but not taken up: the edit, the list and the panel stay as they were.
-    QVERIFY(!m_ana->islemde);
+    QVERIFY(!m_ana->desk().islemde());
     Dataset &siparis = m_ortam->dm().siparislerquery;
     QCOMPARE(siparis.state(), Dataset::State::Edit);
     QCOMPARE(siparis.value(QStringLiteral("id")).toInt(), 6);
@@ -562,7 +562,7 @@ void TestSiparisler::callDuringTheEditWaitsAndLeavesTheEdit()
     QCOMPARE(sql(QStringLiteral("select count(*) from siparisler")).toInt(), 6);
     // The call still waits for "İŞLEM YAP".
     QCOMPARE(m_ortam->dm().gelencagriquery.recordCount(), 1);
-    QVERIFY(!m_ana->islemde);
+    QVERIFY(!m_ana->desk().islemde());
 }
 
 void TestSiparisler::callDuringTheReceiptWaitsForTheReset()
@@ -572,7 +572,7 @@ void TestSiparisler::callDuringTheReceiptWaitsForTheReset()
     duzenle(1);
     yaz(m_form->tutar, QStringLiteral("11.00"));
     // The receipt of the finished edit is up when the known caller rings.
-    m_ortam->ui().onShowReport = [this](Report &) { m_ana->telkaydet(QStringLiteral("05337654321"), 1); };
+    m_ortam->ui().onShowReport = [this](Report &) { m_ana->desk().telkaydet(QStringLiteral("05337654321"), 1); };
     tikla(DbNavigator::Action::Post);
 
     // The edit is stored and printed before the call comes: the main screen, idle, takes the call
@@ -581,7 +581,7 @@ void TestSiparisler::callDuringTheReceiptWaitsForTheReset()
     QCOMPARE(sql(QStringLiteral("select cast(tutar as char) from siparisler where id=1")).toString(),
         QStringLiteral("11.00"));
     QCOMPARE(sql(QStringLiteral("select islemdurumu from cagrilar")).toString(), QStringLiteral("CEVAPLANDI"));
-    QVERIFY(m_ana->islemde);
+    QVERIFY(m_ana->desk().islemde());
     QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Insert);
     QCOMPARE(m_ortam->dm().siparislerquery.value(QStringLiteral("musterino")).toInt(), 2);
     QVERIFY(m_form->AdvSmoothPanel1->isHidden());
@@ -592,8 +592,8 @@ void TestSiparisler::editIsRefusedWhileTheMainScreenHandlesACall()
     ac();
     // A known caller rings while the screen is open: the main screen takes the call up and
     // starts a new order; the screen's list stays.
-    m_ana->telkaydet(QStringLiteral("05321234567"), 1);
-    QVERIFY(m_ana->islemde);
+    m_ana->desk().telkaydet(QStringLiteral("05321234567"), 1);
+    QVERIFY(m_ana->desk().islemde());
     Dataset &siparis = m_ortam->dm().siparislerquery;
     QCOMPARE(siparis.state(), Dataset::State::Insert);
     QCOMPARE(liste(), (Idler { 6, 5, 4, 3, 2, 1 }));
@@ -643,8 +643,8 @@ void TestSiparisler::closingDiscardsTheEditWithoutAReceipt()
     QVERIFY(!m_ortam->dm().islemquery.isOpen());
     QCOMPARE(m_ortam->ui().shown.size(), 0);
     // The next call is taken up as usual.
-    m_ana->telkaydet(QStringLiteral("05321234567"), 1);
-    QVERIFY(m_ana->islemde);
+    m_ana->desk().telkaydet(QStringLiteral("05321234567"), 1);
+    QVERIFY(m_ana->desk().islemde());
     QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Insert);
 }
 
