@@ -129,6 +129,18 @@ void Tsiparisform::kur()
     auto *sayfaDuzeni = new QVBoxLayout(sayfa);
     sayfaDuzeni->setContentsMargins(4, 4, 4, 4);
     sayfaDuzeni->addWidget(kurFiltreler());
+    // Under the filters, the find by the customer's name or phone; "Listele" or Enter applies it
+    // with them.
+    suiedit1 = adlandir(new QLineEdit(sayfa), "suiedit1");
+    suiedit1->setPlaceholderText(QStringLiteral("Müşterinin adı veya telefonu"));
+    suiedit1->setClearButtonEnabled(true);
+    suiedit1->setFixedWidth(suiedit1->fontMetrics().horizontalAdvance(suiedit1->placeholderText()) + 60);
+    auto *bulSatiri = new QHBoxLayout;
+    bulSatiri->setContentsMargins(6, 0, 6, 0);
+    bulSatiri->addWidget(new QLabel(QStringLiteral("Müşteri Ara"), sayfa));
+    bulSatiri->addWidget(suiedit1);
+    bulSatiri->addStretch(1);
+    sayfaDuzeni->addLayout(bulSatiri);
     sayfaDuzeni->addWidget(DBAdvGrid3, 1);
     lblToplam = adlandir(new QLabel(sayfa), "lblToplam");
     lblToplam->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -161,12 +173,6 @@ QWidget *Tsiparisform::kurFiltreler()
         = listeKutusu(RzGroupBox1, "RzComboBox1", { QStringLiteral("TARİHSİZ"), QStringLiteral("TARİHLİ") });
     RzComboBox2 = listeKutusu(
         RzGroupBox1, "RzComboBox2", { QStringLiteral("İŞLEM TARİHİ"), QStringLiteral("TESLİM TARİHİ") });
-    suiedit1 = adlandir(new QLineEdit(RzGroupBox1), "suiedit1");
-    suiedit1->setPlaceholderText(QStringLiteral("Ad veya telefon"));
-    suiedit1->setClearButtonEnabled(true);
-    // The filters keep the window's width: the box takes what room is left, and no less than a name.
-    suiedit1->setMinimumWidth(suiedit1->fontMetrics().horizontalAdvance(QStringLiteral("Ad veya tel")));
-    suiedit1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     XiButton4 = adlandir(new QPushButton(QStringLiteral("Listele"), RzGroupBox1), "XiButton4");
     // Wide enough to show a whole date and each filter's longest item.
     for (DateEdit *e : { RzDateTimeEdit1, RzDateTimeEdit2 })
@@ -180,8 +186,7 @@ QWidget *Tsiparisform::kurFiltreler()
     for (QWidget *w : { static_cast<QWidget *>(suiComboBox1), static_cast<QWidget *>(suiComboBox2),
              static_cast<QWidget *>(suiComboBox3), static_cast<QWidget *>(RzDateTimeEdit1),
              static_cast<QWidget *>(RzDateTimeEdit2), static_cast<QWidget *>(RzComboBox1),
-             static_cast<QWidget *>(RzComboBox2), static_cast<QWidget *>(suiedit1),
-             static_cast<QWidget *>(XiButton4) })
+             static_cast<QWidget *>(RzComboBox2), static_cast<QWidget *>(XiButton4) })
         duzen->addWidget(w);
     duzen->addStretch(1);
     return RzGroupBox1;

@@ -118,6 +118,9 @@ void tst_siparisbul::totalFollowsTheList()
     KayitEkraniOrtami::yaz(m_form->suiedit1, QStringLiteral("ışık"));
     QTest::mouseClick(m_form->XiButton4, Qt::LeftButton);
     QCOMPARE(m_form->lblToplam->text(), QStringLiteral("1 sipariş    Toplam: 1.000,50 TL"));
+    // A picture to look at when asked to (TAVLORA_SHOT_OUT).
+    if (const QString klasor = qEnvironmentVariable("TAVLORA_SHOT_OUT"); !klasor.isEmpty())
+        m_form->grab().save(klasor + QStringLiteral("/siparisler.png"));
     KayitEkraniOrtami::yaz(m_form->suiedit1, QStringLiteral("yok böyle biri"));
     QTest::mouseClick(m_form->XiButton4, Qt::LeftButton);
     QCOMPARE(m_form->lblToplam->text(), QStringLiteral("0 sipariş    Toplam: 0,00 TL"));
