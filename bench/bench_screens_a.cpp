@@ -52,7 +52,7 @@ void benchScreensA(BenchContext &ctx)
         std::vector<double> growth;
         for (int i = 0; i < 5; ++i) {
             const double before = BenchContext::rssMb();
-            Tgelencagriform f(nullptr);
+            Tgelencagriform f(rapor);
             f.show();
             ciz(f.DBAdvGrid1);
             growth.push_back(BenchContext::rssMb() - before);
@@ -66,7 +66,7 @@ void benchScreensA(BenchContext &ctx)
     // Ctrl+End in the list of every call: the last row current and painted. Ctrl+Home (untimed)
     // goes back to the top for the next round.
     {
-        Tgelencagriform f(nullptr);
+        Tgelencagriform f(rapor);
         f.show();
         ciz(f.DBAdvGrid1);
         f.DBAdvGrid1->setFocus();

@@ -145,6 +145,9 @@ bool yetkilerTekil(QSqlDatabase db, Result &result)
                                .arg(ciftler.toInt());
     }
     exec(db, QStringLiteral("alter table kullaniciyetkiler add unique key %1 (kulid, yetkiadi)").arg(index));
+    return true;
+}
+
 // Two desks could store the same user name at once: the server now refuses the second. Names
 // already stored twice are left to the owner (which of them signs in is a person's call); the
 // step reports them and tries again at the next start.

@@ -289,8 +289,9 @@ void TestHostile::tumEkranlar()
                     qPrintable(m_ui->texts().join(QLatin1Char('|'))));
                 for (QWidget *w : girdiler(f.RzPageControl1))
                     yaz(w, metin);
-                if (!f.suiDBNavigator1->trigger(DbNavigator::Action::Post))
-                    f.suiDBNavigator1->trigger(DbNavigator::Action::Cancel);
+                auto *gezgin = kontrol<DbNavigator>(f, "suiDBNavigator1");
+                if (!gezgin->trigger(DbNavigator::Action::Post))
+                    gezgin->trigger(DbNavigator::Action::Cancel);
             },
             { QStringLiteral("musteriler") });
     }
@@ -306,8 +307,9 @@ void TestHostile::tumEkranlar()
                     QVERIFY(f.suiDBNavigator1->trigger(DbNavigator::Action::Insert));
                 }
                 yaz(f.suiDBEdit1, metin);
-                if (!f.suiDBNavigator1->trigger(DbNavigator::Action::Post))
-                    f.suiDBNavigator1->trigger(DbNavigator::Action::Cancel);
+                auto *gezgin = kontrol<DbNavigator>(f, "suiDBNavigator1");
+                if (!gezgin->trigger(DbNavigator::Action::Post))
+                    gezgin->trigger(DbNavigator::Action::Cancel);
             },
             { QStringLiteral("subeler") });
     }
@@ -333,8 +335,9 @@ void TestHostile::tumEkranlar()
                 for (QWidget *w : girdiler(&f))
                     yaz(w, metin);
                 // "KAYDET" of the order sheet.
-                if (!f.suiDBNavigator1->trigger(DbNavigator::Action::Post))
-                    f.suiDBNavigator1->trigger(DbNavigator::Action::Cancel);
+                auto *gezgin = kontrol<DbNavigator>(f, "suiDBNavigator1");
+                if (!gezgin->trigger(DbNavigator::Action::Post))
+                    gezgin->trigger(DbNavigator::Action::Cancel);
             },
             { QStringLiteral("cagrilar"), QStringLiteral("musteriler"), QStringLiteral("siparisler") });
     }

@@ -720,7 +720,7 @@ void TestSiparisler::rightsOfTheScreen()
     if (!m_ana)
         m_ana = m_ortam->anaekran();
     {
-        Tsiparisform f(*m_ana, m_ana.get());
+        Tsiparisform f(m_ana->desk(), m_ana->frxReport1(), m_ana.get());
         QCOMPARE(f.exec(), int(QDialog::Rejected));
         QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Bu işlem için yetkiniz yok") });
     }

@@ -260,14 +260,14 @@ void TestTextFit::everyTextIsWhole_data()
     const auto ini = m_ortam->klasor() + QStringLiteral("velorin.ini");
     QTest::newRow("Tkulgiris") << std::function<QWidget *()>([] { return new Tkulgiris; });
     QTest::newRow("Tanaekranform") << std::function<QWidget *()>([ana] { return ana; });
-    QTest::newRow("Tmusteriform") << std::function<QWidget *()>([ana] { return new Tmusteriform(ana); });
+    QTest::newRow("Tmusteriform") << std::function<QWidget *()>([ana] { return new Tmusteriform(ana->frxReport1(), ana); });
     QTest::newRow("Tmusteriaraform") << std::function<QWidget *()>([ana] {
         auto *hedef = new QLineEdit(ana);
         hedef->hide();
         return new Tmusteriaraform(hedef, ana);
     });
-    QTest::newRow("Tsiparisform") << std::function<QWidget *()>([ana] { return new Tsiparisform(*ana); });
-    QTest::newRow("Tgelencagriform") << std::function<QWidget *()>([ana] { return new Tgelencagriform(ana); });
+    QTest::newRow("Tsiparisform") << std::function<QWidget *()>([ana] { return new Tsiparisform(ana->desk(), ana->frxReport1(), ana); });
+    QTest::newRow("Tgelencagriform") << std::function<QWidget *()>([ana] { return new Tgelencagriform(ana->frxReport1(), ana); });
     QTest::newRow("Tsubeform") << std::function<QWidget *()>([ana] { return new Tsubeform(ana); });
     QTest::newRow("Tkullaniciform") << std::function<QWidget *()>([ana] { return new Tkullaniciform(ana); });
     QTest::newRow("Tyedeklemeform") << std::function<QWidget *()>([ana, ini] {

@@ -268,9 +268,10 @@ void TestYetki::ekranHaklari()
     girisYap(QStringLiteral("diger"));
     modallariKapat();
 
-    QToolButton *dugme = ekran == QLatin1String("Tsiparisform") ? ana.AdvGlowButton2
-        : ekran == QLatin1String("Tgelencagriform")               ? ana.AdvGlowButton3
-                                                                   : ana.AdvGlowButton4;
+    const char *ad = ekran == QLatin1String("Tsiparisform") ? "AdvGlowButton2"
+        : ekran == QLatin1String("Tgelencagriform")          ? "AdvGlowButton3"
+                                                              : "AdvGlowButton4";
+    QToolButton *dugme = kontrol<QToolButton>(ana, ad);
     QTest::mouseClick(dugme, Qt::LeftButton);
     QCOMPARE(m_acilanlar, okuma ? QStringList { ekran } : QStringList());
     QCOMPARE(m_ui->texts(), okuma ? QStringList() : QStringList { Reddedildi });
