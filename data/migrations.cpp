@@ -247,6 +247,10 @@ bool hasTrigger(QSqlDatabase db, const QString &trigger)
 Result upgrade(QSqlDatabase db)
 {
     Result result;
+    // Another program's database (a restored foreign script, a wrong "veritabani" setting) is
+    // never changed: the steps only bring the program's own tables up to date.
+    if (!hasTable(db, QStringLiteral("cagrilar")) || !hasTable(db, QStringLiteral("kullaniciyetkiler")))
+        return result;
     for (const Step &s : steps) {
         if (!s.run)
             continue;

@@ -307,9 +307,9 @@ void TestDataset::largeResultConvertsRowsOnlyWhenRead()
     QCOMPARE(q.valueAt(0, QStringLiteral("telefon")).toString(), QStringLiteral("50000"));
     QCOMPARE(q.valueAt(10, QStringLiteral("telefon")).toString(), QStringLiteral("49990"));
     QVERIFY2(q.convertedRows() <= 1000, qPrintable(QString::number(q.convertedRows())));
-    // Reading the last row converts the rest.
+    // Reading the last row reads the last page, not the rows between.
     QCOMPARE(q.valueAt(49999, QStringLiteral("telefon")).toString(), QStringLiteral("1"));
-    QCOMPARE(q.convertedRows(), 50000);
+    QVERIFY2(q.convertedRows() <= 2000, qPrintable(QString::number(q.convertedRows())));
     q.last();
     QCOMPARE(q.recNo(), 49999);
     QVERIFY(q.eof());
