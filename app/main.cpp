@@ -4,6 +4,7 @@
 #include "girisekrani.h"
 #include "guard.h"
 #include "qtuiservices.h"
+#include "turkce.h"
 #include "uiservices.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     Uygulama app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlora"));
     QApplication::setOrganizationName(QStringLiteral("Velorin"));
+    Turkce::install(app);
     AppStyle::apply(app);
 
     QtUiServices qtUi;

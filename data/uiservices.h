@@ -20,7 +20,7 @@ public:
     virtual void error(const QString &text) = 0;
     // Yes/No question; true for Yes.
     virtual bool yesNo(const QString &text, const QString &caption) = 0;
-    // OK/Cancel confirmation (a navigator's "Delete record?"); true for OK.
+    // OK/Cancel confirmation; true for OK.
     virtual bool okCancel(const QString &text, const QString &caption) = 0;
     // Open-file dialog; an empty text when cancelled. filter is in Qt's form ("Name (*.sql)").
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;

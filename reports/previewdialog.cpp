@@ -1,10 +1,13 @@
 #include "previewdialog.h"
 
+#include "dialogfolder.h"
 #include "guard.h"
 #include "report.h"
 #include "reportpainter.h"
+#include "uiservices.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -140,11 +143,16 @@ void PreviewDialog::savePdf(const QString &path)
 void PreviewDialog::askSavePdf()
 {
     const QString base = QFileInfo(m_report.fileName()).completeBaseName();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF olarak kaydet"),
-        (base.isEmpty() ? QStringLiteral("rapor") : base) + QStringLiteral(".pdf"),
-        QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty())
-        savePdf(path);
+    const QString name = (base.isEmpty() ? QStringLiteral("rapor") : base) + QStringLiteral(".pdf");
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF olarak kaydet"),
+        QDir(DialogFolder::start()).filePath(name), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    savePdf(path);
+    DialogFolder::remember(path);
+    ui().info(QStringLiteral("PDF kaydedildi:\n%1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
 void PreviewDialog::print()

@@ -195,7 +195,7 @@ bool DbNavigator::trigger(Action action)
         if (m_before && !m_before(action))
             return;
         if (action == Action::Delete
-            && !ui().okCancel(QStringLiteral("Delete record?"), UiServices::applicationTitle()))
+            && !ui().yesNo(QStringLiteral("Kaydı silmek istiyor musunuz?"), UiServices::applicationTitle()))
             return;
         switch (action) {
         case Action::Prior:

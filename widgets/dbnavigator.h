@@ -12,7 +12,7 @@ class QToolButton;
 
 // A record navigator: a row of buttons, any subset of Prior, Next, Insert, Delete, Edit, Post
 // and Cancel, acting on one Dataset. The buttons are named after their action, carry tooltips,
-// and are enabled by the dataset's state. Delete asks "Delete record?" (OK/Cancel) first. Every
+// and are enabled by the dataset's state. Delete asks "Kaydı silmek istiyor musunuz?" (Evet/Hayır) first. Every
 // action runs guarded: a failure shows the error box, and a failed post leaves the row being
 // edited with what was typed.
 class DbNavigator : public QWidget

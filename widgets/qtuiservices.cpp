@@ -1,5 +1,6 @@
 #include "qtuiservices.h"
 
+#include "dialogfolder.h"
 #include "reportdialogs.h"
 
 #include <QApplication>
@@ -45,12 +46,16 @@ bool QtUiServices::okCancel(const QString &text, const QString &caption)
 
 QString QtUiServices::openFileName(const QString &caption, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parentWindow(), caption, dir, filter);
+    const QString file = QFileDialog::getOpenFileName(parentWindow(), caption, DialogFolder::start(dir), filter);
+    DialogFolder::remember(file);
+    return file;
 }
 
 QString QtUiServices::folderName(const QString &caption, const QString &dir)
 {
-    return QFileDialog::getExistingDirectory(parentWindow(), caption, dir);
+    const QString folder = QFileDialog::getExistingDirectory(parentWindow(), caption, DialogFolder::start(dir));
+    DialogFolder::remember(folder);
+    return folder;
 }
 
 void QtUiServices::showReport(Report &report)

@@ -1,6 +1,7 @@
 // The designer (its commands and its window) and the preview window.
 #include "designerdialog.h"
 #include "designerscene.h"
+#include "dialogfolder.h"
 #include "fr3text.h"
 #include "previewdialog.h"
 #include "report.h"
@@ -9,9 +10,11 @@
 #include "scriptedui.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 class TestReportDesigner : public QObject
@@ -403,7 +407,22 @@ void TestReportDesigner::previewNavigatesZoomsAndSavesPdf()
     const QStringList pages = ReportsTest::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 3);
     QVERIFY(pages.at(2).contains(QStringLiteral("Müşteri 7")));
-    QVERIFY(pages.at(2).contains(QStringLiteral("Page 3")));
+    QVERIFY(pages.at(2).contains(QStringLiteral("Sayfa 3 / 3")));
+
+    // "PDF olarak kaydet" opens in the last folder used, offers a name, and says where the file went.
+    DialogFolder::remember(m_dir->filePath(QStringLiteral("onizleme.pdf")));
+    QString openedIn;
+    QTimer::singleShot(50, &p, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        openedIn = dialog->directory().absolutePath();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    p.findChild<QAction *>(QStringLiteral("SavePdf"))->trigger();
+    QCOMPARE(openedIn, QDir(m_dir->path()).absolutePath());
+    const QString saved = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("rapor.pdf")));
+    QVERIFY2(QFileInfo::exists(saved), qPrintable(m_ui.texts().join(u'|')));
+    QCOMPARE(m_ui.texts(QStringLiteral("info")), QStringList { QStringLiteral("PDF kaydedildi:\n") + saved });
 }
 
 QTEST_MAIN(TestReportDesigner)

@@ -225,7 +225,7 @@ void TestMusteriler::deleteAsks()
     m_ortam->ui().answers.enqueue(tamam);
     tikla(DbNavigator::Action::Delete);
     QCOMPARE(
-        m_ortam->ui().texts(QStringLiteral("okCancel")), QStringList { QStringLiteral("Delete record?") });
+        m_ortam->ui().texts(QStringLiteral("yesNo")), QStringList { QStringLiteral("Kaydı silmek istiyor musunuz?") });
     QCOMPARE(TestDb::scalar(m_ortam->db(), QStringLiteral("select count(*) from musteriler")).toInt(), kalan);
     QCOMPARE(alan(3, "Id").isNull(), tamam);
     QCOMPARE(m_form->DBAdvGrid1->model()->rowCount(), kalan);

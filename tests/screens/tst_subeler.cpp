@@ -150,7 +150,7 @@ void TestSubeler::deleteAsks()
     m_form->DBAdvGrid1->selectRow(1);
     m_ortam->ui().answers.enqueue(tamam);
     tikla(DbNavigator::Action::Delete);
-    QCOMPARE(m_ortam->ui().texts(QStringLiteral("okCancel")).join(u'|'), QStringLiteral("Delete record?"));
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")).join(u'|'), QStringLiteral("Kaydı silmek istiyor musunuz?"));
     QCOMPARE(subeler(), kalan);
     QCOMPARE(m_form->DBAdvGrid1->model()->rowCount(), int(kalan.count(u'|')) + 1);
 }

@@ -168,8 +168,8 @@ void TestDbNavigator::deleteAsksFirst_data()
 {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<int>("remaining");
-    QTest::newRow("OK deletes") << true << 2;
-    QTest::newRow("Cancel keeps") << false << 3;
+    QTest::newRow("Evet deletes") << true << 2;
+    QTest::newRow("Hayır keeps") << false << 3;
 }
 
 void TestDbNavigator::deleteAsksFirst()
@@ -185,8 +185,8 @@ void TestDbNavigator::deleteAsksFirst()
     m_ui.answers.enqueue(answer);
 
     click(nav, Action::Delete);
-    QCOMPARE(m_ui.count(QStringLiteral("okCancel")), 1);
-    QCOMPARE(m_ui.last().text, QStringLiteral("Delete record?"));
+    QCOMPARE(m_ui.count(QStringLiteral("yesNo")), 1);
+    QCOMPARE(m_ui.last().text, QStringLiteral("Kaydı silmek istiyor musunuz?"));
     QCOMPARE(m_ui.last().caption, UiServices::applicationTitle());
     QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select count(*) from subeler")).toInt(), remaining);
     QCOMPARE(q.recordCount(), remaining);
@@ -239,7 +239,7 @@ void TestDbNavigator::beforeHookCanVetoAnAction()
     click(nav, Action::Delete);
     QCOMPARE(q.state(), Dataset::State::Browse);
     QCOMPARE(q.recordCount(), 3);
-    QCOMPARE(m_ui.count(QStringLiteral("okCancel")), 0); // vetoed before the question
+    QCOMPARE(m_ui.count(QStringLiteral("yesNo")), 0); // vetoed before the question
     click(nav, Action::Edit);
     QCOMPARE(q.state(), Dataset::State::Edit);
     QCOMPARE(asked, (QList<Action> { Action::Insert, Action::Delete, Action::Edit }));

@@ -36,6 +36,7 @@ class TestLedDisplay : public QObject
 
 private Q_SLOTS:
     void everyTurkishLetterHasItsOwnGlyph();
+    void accentedCapitalsAreCapitals();
     void paintsWhatItShows_data();
     void paintsWhatItShows();
     void sevenSegmentDigits();
@@ -54,6 +55,20 @@ void TestLedDisplay::everyTurkishLetterHasItsOwnGlyph()
             QVERIFY2(!same, qPrintable(QString(letters[i]) + QLatin1Char('/') + letters[j]));
         }
     }
+}
+
+void TestLedDisplay::accentedCapitalsAreCapitals()
+{
+    // An accent over a short body reads as a small letter ("öZTüRK"): the accented capitals
+    // fill every row of the cell, as tall as their plain letters.
+    for (const QChar c : QStringLiteral("ÇĞİÖŞÜ")) {
+        const quint8 *g = LedDisplay::glyph(c);
+        for (int row = 0; row < 7; ++row)
+            QVERIFY2(g[row] != 0, qPrintable(QStringLiteral("%1, row %2").arg(c).arg(row)));
+    }
+    LedDisplay led;
+    led.resize(420, 36);
+    QCOMPARE(picture(led, QStringLiteral("öztürk çelik")), picture(led, QStringLiteral("ÖZTÜRK ÇELİK")));
 }
 
 void TestLedDisplay::paintsWhatItShows_data()

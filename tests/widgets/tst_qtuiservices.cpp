@@ -1,10 +1,14 @@
-// The real UI services: each box comes up with the right caption, text and buttons, and the
-// button pressed is the answer. A timer answers the modal box, as a user would.
+// The real UI services: each box comes up with the right caption, text and buttons, in Turkish,
+// and the button pressed is the answer. A timer answers the modal box, as a user would.
+#include "dialogfolder.h"
 #include "qtuiservices.h"
+#include "turkce.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -14,8 +18,14 @@ class TestQtUiServices : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY2(Turkce::install(*qApp), "Qt's Turkish translation (qtbase_tr.qm) is missing"); }
     void boxesShowCaptionTextAndButtons_data();
     void boxesShowCaptionTextAndButtons();
+    void dialogsStartInTheLastFolderOrHome_data();
+    void dialogsStartInTheLastFolderOrHome();
+
+private:
+    QTemporaryDir m_user;
 };
 
 void TestQtUiServices::boxesShowCaptionTextAndButtons_data()
@@ -25,16 +35,19 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons_data()
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("press");
     QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("labels");
     const QString title = UiServices::applicationTitle();
     const int ok = QMessageBox::Ok, yes = QMessageBox::Yes, no = QMessageBox::No,
               cancel = QMessageBox::Cancel;
-    QTest::newRow("info") << QStringLiteral("info") << title << ok << ok << true;
-    QTest::newRow("message") << QStringLiteral("message") << QStringLiteral("Hata !") << ok << ok << true;
-    QTest::newRow("error") << QStringLiteral("error") << title << ok << ok << true;
-    QTest::newRow("yes") << QStringLiteral("yesNo") << QStringLiteral("Soru") << (yes | no) << yes << true;
-    QTest::newRow("no") << QStringLiteral("yesNo") << QStringLiteral("Soru") << (yes | no) << no << false;
-    QTest::newRow("ok") << QStringLiteral("okCancel") << title << (ok | cancel) << ok << true;
-    QTest::newRow("cancel") << QStringLiteral("okCancel") << title << (ok | cancel) << cancel << false;
+    const QString tamam = QStringLiteral("Tamam"), evetHayir = QStringLiteral("Evet Hayır"),
+                  tamamIptal = QStringLiteral("Tamam İptal");
+    QTest::newRow("info")    << QStringLiteral("info")     << title                  << ok           << ok     << true  << tamam;
+    QTest::newRow("message") << QStringLiteral("message")  << QStringLiteral("Hata !") << ok           << ok     << true  << tamam;
+    QTest::newRow("error")   << QStringLiteral("error")    << title                  << ok           << ok     << true  << tamam;
+    QTest::newRow("yes")     << QStringLiteral("yesNo")    << QStringLiteral("Soru") << (yes | no)   << yes    << true  << evetHayir;
+    QTest::newRow("no")      << QStringLiteral("yesNo")    << QStringLiteral("Soru") << (yes | no)   << no     << false << evetHayir;
+    QTest::newRow("ok")      << QStringLiteral("okCancel") << title                  << (ok | cancel) << ok     << true  << tamamIptal;
+    QTest::newRow("cancel")  << QStringLiteral("okCancel") << title                  << (ok | cancel) << cancel << false << tamamIptal;
 }
 
 void TestQtUiServices::boxesShowCaptionTextAndButtons()
@@ -44,11 +57,13 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
     QFETCH(int, buttons);
     QFETCH(int, press);
     QFETCH(bool, answer);
+    QFETCH(QString, labels);
     QtUiServices ui;
     const QString text = QStringLiteral("Kayıt silinsin mi?");
 
     QString seenCaption, seenText;
     int seenButtons = 0;
+    QStringList seenLabels;
     QTimer answerer;
     answerer.setInterval(20);
     QObject::connect(&answerer, &QTimer::timeout, &answerer, [&] {
@@ -59,6 +74,10 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
         seenCaption = box->windowTitle();
         seenText = box->text();
         seenButtons = int(box->standardButtons());
+        for (const QMessageBox::StandardButton b : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel }) {
+            if (box->button(b))
+                seenLabels << box->button(b)->text().remove(u'&');
+        }
         box->button(QMessageBox::StandardButton(press))->click();
     });
     answerer.start();
@@ -78,7 +97,35 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
     QCOMPARE(seenCaption, caption);
     QCOMPARE(seenText, text);
     QCOMPARE(seenButtons, buttons);
+    QCOMPARE(seenLabels.join(u' '), labels);
     QCOMPARE(result, answer);
+}
+
+void TestQtUiServices::dialogsStartInTheLastFolderOrHome_data()
+{
+    QTest::addColumn<QString>("chosenBefore"); // a file the user picked in an earlier dialog
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QString>("expected");
+    const QString user = m_user.path(), home = QDir::homePath();
+    const QString program = QCoreApplication::applicationDirPath(), started = QDir::currentPath();
+    const QString last = user + QStringLiteral("/yedek.sql");
+    QTest::newRow("the user's folder")    << QString() << user                         << user;
+    QTest::newRow("nothing yet")          << QString() << QString()                    << home;
+    QTest::newRow("the program's folder") << QString() << program                      << home;
+    QTest::newRow("where it was started") << QString() << started                      << home;
+    QTest::newRow("a folder that is gone")<< QString() << user + QStringLiteral("/yok") << home;
+    QTest::newRow("the last folder")      << last      << QString()                    << user;
+    QTest::newRow("last, not the program")<< last      << program                      << user;
+}
+
+void TestQtUiServices::dialogsStartInTheLastFolderOrHome()
+{
+    QFETCH(QString, chosenBefore);
+    QFETCH(QString, suggested);
+    QFETCH(QString, expected);
+    DialogFolder::reset();
+    DialogFolder::remember(chosenBefore);
+    QCOMPARE(DialogFolder::start(suggested), QDir(expected).absolutePath());
 }
 
 QTEST_MAIN(TestQtUiServices)
