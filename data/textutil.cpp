@@ -25,19 +25,45 @@ QString uzunSaat(const QTime &time)
     return time.toString(QStringLiteral("HH:mm:ss"));
 }
 
+QDate tarihOku(const QString &text, bool fullYear)
+{
+    static const QRegularExpression separated(
+        QStringLiteral("^\\s*(\\d{1,2})([./])(\\d{1,2})\\2(\\d{4}|\\d{2})\\s*$"));
+    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{2})(\\d{2})(\\d{4}|\\d{2})\\s*$"));
+    QString day, month, year;
+    if (const auto m = separated.match(text); m.hasMatch()) {
+        day = m.captured(1);
+        month = m.captured(3);
+        year = m.captured(4);
+    } else if (const auto d = digits.match(text); d.hasMatch()) {
+        day = d.captured(1);
+        month = d.captured(2);
+        year = d.captured(3);
+    } else {
+        return {};
+    }
+    if (fullYear && year.size() != 4)
+        return {};
+    int y = year.toInt();
+    if (year.size() == 2)
+        y += y < 50 ? 2000 : 1900;
+    return QDate(y, month.toInt(), day.toInt());
+}
+
+QString tarihHatasi(const QString &text)
+{
+    const QString form = QStringLiteral("Tarihi gün.ay.yıl biçiminde yazın (14.12.2026).");
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("Tarih yazılmamış. ") + form;
+    return QStringLiteral("\u201C%1\u201D geçerli bir tarih değil. ").arg(text.trimmed()) + form;
+}
+
 QDate kisaTarihCevir(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4}|\\d{2})\\s*$"));
-    const auto m = form.match(text);
-    if (m.hasMatch()) {
-        int year = m.captured(3).toInt();
-        if (m.captured(3).size() == 2)
-            year += year < 50 ? 2000 : 1900;
-        const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
-        if (date.isValid())
-            return date;
-    }
-    throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    const QDate date = tarihOku(text);
+    if (!date.isValid())
+        throw ConvertError(tarihHatasi(text));
+    return date;
 }
 
 QString programklasoru()

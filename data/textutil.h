@@ -13,8 +13,14 @@ QString TarihSet(const QDate &date);
 QString kisaTarih(const QDate &date);
 // Long time in the Turkish form HH:mm:ss, whatever the machine's locale.
 QString uzunSaat(const QTime &time);
-// Parses a short date (d.M.yyyy, also with two-digit parts); throws ConvertError
-// "'%s' is not a valid date" for anything else.
+// Reads a date as an operator types it: "14.12.2026", "14/12/26", "5.1.2017", or the digits
+// alone, "14122026" and "141226". A two-digit year below 50 is 20xx, else 19xx. With
+// fullYear, only a four-digit year counts (a date still being typed is not read early).
+// An invalid QDate for anything else.
+QDate tarihOku(const QString &text, bool fullYear = false);
+// The message that refuses a text that is no date.
+QString tarihHatasi(const QString &text);
+// tarihOku(), throwing ConvertError with tarihHatasi() for a text that is no date.
 QDate kisaTarihCevir(const QString &text);
 
 // The folder of the running executable, ending with the platform's separator.

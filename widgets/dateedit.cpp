@@ -1,6 +1,8 @@
 #include "dateedit.h"
 
 #include "clock.h"
+#include "textutil.h"
+#include "uiservices.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -8,23 +10,11 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
 
 namespace
 {
-
-// d.M.yyyy, also with two-digit parts; `complete` asks for a four-digit year.
-QDate parseDate(const QString &text, bool complete)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4}|\\d{2})\\s*$"));
-    const auto m = form.match(text);
-    if (!m.hasMatch() || (complete && m.captured(3).size() != 4))
-        return {};
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        year += year < 50 ? 2000 : 1900;
-    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
-}
 
 QIcon calendarIcon(const QColor &color)
 {
@@ -52,30 +42,54 @@ DateEdit::DateEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,10}")), this));
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]{0,10}")), this));
     QAction *pick
         = addAction(calendarIcon(palette().color(QPalette::Highlight)), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("calendar"));
     pick->setToolTip(QStringLiteral("Takvim"));
     connect(pick, &QAction::triggered, this, &DateEdit::showCalendar);
     connect(this, &QLineEdit::textEdited, this, &DateEdit::onTextEdited);
-    connect(this, &QLineEdit::editingFinished, this, [this] {
+    connect(this, &QLineEdit::editingFinished, this, &DateEdit::onEditingFinished);
+}
+
+void DateEdit::onEditingFinished()
+{
+    if (isEmpty())
+        return;
+    const QDate d = tarihOku(text());
+    if (d.isValid()) {
         // Leaving the edit puts an accepted date into its full form (1.2.17 -> 01.02.2017).
-        const QDate d = parseDate(text(), false);
-        if (d.isValid() && text() != d.toString(format())) {
+        m_accepted = d;
+        if (text() != d.toString(format())) {
             setText(d.toString(format()));
             Q_EMIT dateEdited(d);
         }
+        return;
+    }
+    if (m_refusing)
+        return;
+    // A text that is no date is refused out loud: the message, the last good date back, and
+    // the cursor back in the edit to type it again.
+    m_refusing = true;
+    const QString typed = text();
+    setText(m_accepted.isValid() ? m_accepted.toString(format()) : QString());
+    ui().message(tarihHatasi(typed), QStringLiteral("Hata"));
+    Q_EMIT dateRefused(typed);
+    m_refusing = false;
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
     });
 }
 
 QDate DateEdit::date() const
 {
-    return parseDate(text(), false);
+    return tarihOku(text());
 }
 
 void DateEdit::setDate(const QDate &date)
 {
+    m_accepted = date;
     const QString t = date.isValid() ? date.toString(format()) : QString();
     if (t != text())
         setText(t);
@@ -92,9 +106,11 @@ void DateEdit::onTextEdited(const QString &text)
         Q_EMIT dateEdited(QDate());
         return;
     }
-    const QDate d = parseDate(text, true);
-    if (d.isValid())
+    const QDate d = tarihOku(text, true);
+    if (d.isValid()) {
+        m_accepted = d;
         Q_EMIT dateEdited(d);
+    }
 }
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
@@ -103,6 +119,7 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         const QDate base = date().isValid() ? date() : Clock::today();
         const QDate d = date().isValid() ? base.addDays(event->key() == Qt::Key_Up ? 1 : -1) : base;
         setText(d.toString(format()));
+        m_accepted = d;
         Q_EMIT dateEdited(d);
         return;
     }
@@ -121,17 +138,38 @@ void DateEdit::showCalendar()
     calendar->setObjectName(QStringLiteral("calendarPopup"));
     calendar->setWindowFlags(Qt::Popup);
     calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
     calendar->setGridVisible(false);
     calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The month and the year on the navigation bar stay readable under the program's style.
+    calendar->setStyleSheet(QStringLiteral(
+        "#qt_calendar_navigationbar { background: #2f6aa5; }"
+        "#qt_calendar_navigationbar QToolButton { color: white; background: transparent; border: none;"
+        " font-weight: 600; padding: 2px 6px; }"
+        "#qt_calendar_navigationbar QToolButton:hover { background: #3d7ab8; }"
+        "#qt_calendar_navigationbar QToolButton::menu-indicator { image: none; }"
+        "#qt_calendar_navigationbar QSpinBox { color: #1d2935; background: white; }"));
     calendar->setSelectedDate(date().isValid() ? date() : Clock::today());
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate &d) {
         setText(d.toString(format()));
+        m_accepted = d;
         Q_EMIT dateEdited(d);
         calendar->close();
     });
     connect(calendar, &QCalendarWidget::activated, calendar, &QWidget::close);
     calendar->adjustSize();
-    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->resize(calendar->sizeHint().expandedTo(QSize(280, 200)));
+    // Below the edit, or above it when there is no room below; never past the screen's edges.
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *s = screen()) {
+        const QRect room = s->availableGeometry();
+        if (at.y() + calendar->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar->height());
+        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - calendar->width())));
+        at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() - calendar->height())));
+    }
+    calendar->move(at);
     calendar->show();
     calendar->setFocus();
 }

@@ -5,9 +5,10 @@
 
 class QCalendarWidget;
 
-// A date edit that may be empty: it shows and takes dd.MM.yyyy, offers a calendar from its
-// button, and steps a day with the Up and Down keys. text() is what the user typed, so a
-// screen can convert it and report a text that is not a date.
+// A date edit that may be empty: it shows dd.MM.yyyy and takes a date as typed ("14122026",
+// "14.12.2026", "14/12/26"), offers a calendar from its button or F4, and steps a day with the
+// Up and Down keys. Leaving it with a text that is no date shows a message and puts the last
+// good date back.
 class DateEdit : public QLineEdit
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
 Q_SIGNALS:
     // The user changed the date (typing a complete date, emptying, the calendar, Up/Down).
     void dateEdited(const QDate &date);
+    // The user left the edit with a text that is no date; the message has been shown.
+    void dateRefused(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,4 +38,8 @@ protected:
 private:
     void showCalendar();
     void onTextEdited(const QString &text);
+    void onEditingFinished();
+
+    QDate m_accepted;
+    bool m_refusing = false;
 };

@@ -61,18 +61,26 @@ void TestTextUtil::shortDateParse_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("date"); // invalid: an error is expected
-    QTest::newRow("padded") << QStringLiteral("25.01.2017") << QDate(2017, 1, 25);
-    QTest::newRow("unpadded") << QStringLiteral("5.1.2017") << QDate(2017, 1, 5);
-    QTest::newRow("empty") << QString() << QDate();
+    QTest::newRow("padded")          << QStringLiteral("25.01.2017") << QDate(2017, 1, 25);
+    QTest::newRow("unpadded")        << QStringLiteral("5.1.2017")   << QDate(2017, 1, 5);
+    QTest::newRow("digits alone")    << QStringLiteral("14122026")   << QDate(2026, 12, 14);
+    QTest::newRow("six digits")      << QStringLiteral("141226")     << QDate(2026, 12, 14);
+    QTest::newRow("slashes")         << QStringLiteral("14/12/26")   << QDate(2026, 12, 14);
+    QTest::newRow("slashes, 19xx")   << QStringLiteral("14/12/76")   << QDate(1976, 12, 14);
+    QTest::newRow("empty")           << QString()                    << QDate();
     QTest::newRow("mask left empty") << QStringLiteral("  .  .    ") << QDate();
-    QTest::newRow("31 Feb") << QStringLiteral("31.02.2017") << QDate();
-    QTest::newRow("other form") << QStringLiteral("2017-01-25") << QDate();
+    QTest::newRow("31 Feb")          << QStringLiteral("31.02.2017") << QDate();
+    QTest::newRow("31 Feb, digits")  << QStringLiteral("31022017")   << QDate();
+    QTest::newRow("mixed signs")     << QStringLiteral("14.12/2026") << QDate();
+    QTest::newRow("seven digits")    << QStringLiteral("1412202")    << QDate();
+    QTest::newRow("other form")      << QStringLiteral("2017-01-25") << QDate();
 }
 
 void TestTextUtil::shortDateParse()
 {
     QFETCH(QString, text);
     QFETCH(QDate, date);
+    QCOMPARE(tarihOku(text), date);
     if (date.isValid()) {
         QCOMPARE(kisaTarihCevir(text), date);
         return;
@@ -81,7 +89,10 @@ void TestTextUtil::shortDateParse()
         kisaTarihCevir(text);
         QFAIL("no error for an invalid date");
     } catch (const ConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid date").arg(text));
+        const QString expected = text.trimmed().isEmpty()
+            ? QStringLiteral("Tarih yazılmamış. Tarihi gün.ay.yıl biçiminde yazın (14.12.2026).")
+            : QStringLiteral("“%1” geçerli bir tarih değil. Tarihi gün.ay.yıl biçiminde yazın (14.12.2026).").arg(text.trimmed());
+        QCOMPARE(e.message(), expected);
     }
 }
 

@@ -192,7 +192,7 @@ void TestGelencagri::invalidDateLeavesTheListClosed()
 {
     listele(0, 0, QStringLiteral("31.02.2024"), QStringLiteral("05.03.2024"));
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("error")),
-        QStringList { QStringLiteral("'31.02.2024' is not a valid date") });
+        QStringList { QStringLiteral("“31.02.2024” geçerli bir tarih değil. Tarihi gün.ay.yıl biçiminde yazın (14.12.2026).") });
     QVERIFY(!m_ortam->dm().gelencagridetayquery.isOpen());
     QCOMPARE(m_form->DBAdvGrid1->model()->rowCount(), 0);
     // The next good "Listele" brings it back.

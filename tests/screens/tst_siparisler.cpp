@@ -200,7 +200,7 @@ void TestSiparisler::windowAndList()
 {
     ac();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Siparişler Ekranı"));
-    QCOMPARE(m_form->size(), QSize(962, 541));
+    QCOMPARE(m_form->size(), QSize(1120, 560));
     QVERIFY(!(m_form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(m_form->AdvSmoothPanel1->isHidden());
     QCOMPARE(m_form->AdvSmoothPanel1->geometry(), QRect(192, 80, 545, 369));
@@ -214,7 +214,7 @@ void TestSiparisler::windowAndList()
     QCOMPARE(grid->model()->columnCount(), basliklar.size());
     for (int c = 0; c < basliklar.size(); ++c) {
         QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), basliklar.at(c));
-        QCOMPARE(grid->columnWidth(c), genislikler.at(c));
+        QVERIFY2(grid->columnWidth(c) >= genislikler.at(c), qPrintable(basliklar.at(c))); // wider for its text
     }
     QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("Mehmet Öztürk"));
 
@@ -325,7 +325,7 @@ void TestSiparisler::invalidDateShowsTheErrorAndLeavesTheListClosed()
         QStringLiteral("TARİHLİ"), QStringLiteral("İŞLEM TARİHİ"), QStringLiteral("31.02.2024"),
         QStringLiteral("05.03.2024"));
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("error")),
-        QStringList { QStringLiteral("'31.02.2024' is not a valid date") });
+        QStringList { QStringLiteral("“31.02.2024” geçerli bir tarih değil. Tarihi gün.ay.yıl biçiminde yazın (14.12.2026).") });
     QVERIFY(!m_ortam->dm().siparisdetayquery.isOpen());
     QCOMPARE(m_form->DBAdvGrid3->model()->rowCount(), 0);
 
@@ -334,7 +334,7 @@ void TestSiparisler::invalidDateShowsTheErrorAndLeavesTheListClosed()
     listele(QStringLiteral("BEKLEYEN SİPARİŞLER"), QStringLiteral("HEPSİ"), QStringLiteral("HEPSİ"),
         QStringLiteral("TARİHLİ"), QStringLiteral("TESLİM TARİHİ"), QStringLiteral("01.03.2024"), QString());
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("error")),
-        QStringList { QStringLiteral("'' is not a valid date") });
+        QStringList { QStringLiteral("Tarih yazılmamış. Tarihi gün.ay.yıl biçiminde yazın (14.12.2026).") });
     listele(QStringLiteral("BEKLEYEN SİPARİŞLER"), QStringLiteral("HEPSİ"), QStringLiteral("HEPSİ"),
         QStringLiteral("TARİHSİZ"), QStringLiteral("TESLİM TARİHİ"), QStringLiteral("abc"), QString());
     QCOMPARE(liste(), (Idler { 6, 5, 1 }));

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -149,18 +151,20 @@ void TestDbControls::dateEditStoresDatesAndNull_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message"); // the refusal, when the text is no date
     const QVariant null = QVariant(QMetaType(QMetaType::QDate));
-    QTest::newRow("emptied") << QString() << null << QString();
-    QTest::newRow("full date") << QStringLiteral("05.01.2017") << QVariant(QDate(2017, 1, 5))
-                               << QStringLiteral("05.01.2017");
-    QTest::newRow("unpadded") << QStringLiteral("5.1.2017") << QVariant(QDate(2017, 1, 5))
-                              << QStringLiteral("05.01.2017");
-    QTest::newRow("two-digit year") << QStringLiteral("7.3.21") << QVariant(QDate(2021, 3, 7))
-                                    << QStringLiteral("07.03.2021");
-    QTest::newRow("no such day") << QStringLiteral("31.02.2017") << QVariant(QDate(1990, 1, 2))
-                                 << QStringLiteral("02.01.1990");
-    QTest::newRow("half typed") << QStringLiteral("12.0") << QVariant(QDate(1990, 1, 2))
-                                << QStringLiteral("02.01.1990");
+    const QVariant before = QVariant(QDate(1990, 1, 2));
+    const QString form = QStringLiteral(" Tarihi gün.ay.yıl biçiminde yazın (14.12.2026).");
+    QTest::newRow("emptied")        << QString()                    << null                       << QString()                    << QString();
+    QTest::newRow("full date")      << QStringLiteral("05.01.2017") << QVariant(QDate(2017, 1, 5)) << QStringLiteral("05.01.2017") << QString();
+    QTest::newRow("unpadded")       << QStringLiteral("5.1.2017")   << QVariant(QDate(2017, 1, 5)) << QStringLiteral("05.01.2017") << QString();
+    QTest::newRow("two-digit year") << QStringLiteral("7.3.21")     << QVariant(QDate(2021, 3, 7)) << QStringLiteral("07.03.2021") << QString();
+    QTest::newRow("digits alone")   << QStringLiteral("14122026")   << QVariant(QDate(2026, 12, 14)) << QStringLiteral("14.12.2026") << QString();
+    QTest::newRow("slashes")        << QStringLiteral("14/12/26")   << QVariant(QDate(2026, 12, 14)) << QStringLiteral("14.12.2026") << QString();
+    QTest::newRow("no such day")    << QStringLiteral("31.02.2017") << before << QStringLiteral("02.01.1990")
+                                    << QStringLiteral("“31.02.2017” geçerli bir tarih değil.") + form;
+    QTest::newRow("half typed")     << QStringLiteral("12.0")       << before << QStringLiteral("02.01.1990")
+                                    << QStringLiteral("“12.0” geçerli bir tarih değil.") + form;
 }
 
 void TestDbControls::dateEditStoresDatesAndNull()
@@ -168,6 +172,7 @@ void TestDbControls::dateEditStoresDatesAndNull()
     QFETCH(QString, typed);
     QFETCH(QVariant, stored);
     QFETCH(QString, shown);
+    QFETCH(QString, message);
     Dataset &q = m_dm->islemquery;
     openCustomers();
     DbDateEdit date(&q, QStringLiteral("dogumtarihi"));
@@ -182,6 +187,7 @@ void TestDbControls::dateEditStoresDatesAndNull()
         QTest::keyClicks(&date, typed); // replaces the selection
     QTest::keyClick(&date, Qt::Key_Return); // leaving the edit
     QCOMPARE(date.text(), shown);
+    QCOMPARE(m_ui.texts(QStringLiteral("message")), message.isEmpty() ? QStringList() : QStringList { message });
     q.post();
     const QVariant inDb = TestDb::scalar(
         m_check, QStringLiteral("select dogumtarihi from musteriler where telefon1='5321112233'"));
@@ -211,6 +217,18 @@ void TestDbControls::dateEditStepsAndPicksFromTheCalendar()
     auto *calendar = date.findChild<QCalendarWidget *>(QStringLiteral("calendarPopup"));
     QVERIFY(calendar);
     QCOMPARE(calendar->selectedDate(), QDate(1990, 1, 1));
+    // In Turkish, and inside the screen even from an edit in its bottom right corner.
+    auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(month);
+    QCOMPARE(month->text(), QStringLiteral("Ocak"));
+    calendar->close();
+    const QRect room = date.screen()->availableGeometry();
+    date.move(room.right() - date.width() / 2, room.bottom() - date.height() / 2);
+    QTest::keyClick(&date, Qt::Key_F4);
+    calendar = date.findChild<QCalendarWidget *>(QStringLiteral("calendarPopup"));
+    QVERIFY(calendar);
+    QVERIFY2(room.contains(calendar->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+        .arg(calendar->x()).arg(calendar->y()).arg(calendar->width()).arg(calendar->height())));
     Q_EMIT calendar->clicked(QDate(2001, 9, 30));
     QCOMPARE(date.text(), QStringLiteral("30.09.2001"));
     q.post();
