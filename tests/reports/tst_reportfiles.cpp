@@ -27,6 +27,7 @@ private Q_SLOTS:
     void notXmlIsRefusedNamingThePath();
     void missingFileLeavesTheReportEmpty();
     void builtinIsTheShippedCustomerList();
+    void shippedFieldsDoNotOverlap();
 
 private:
     ScriptedUi m_ui;
@@ -336,6 +337,27 @@ void TestReportFiles::builtinIsTheShippedCustomerList()
     QVERIFY(qAbs(value.geometry().left() - 28.3 * Fr3::Mm) < 0.01);
     QVERIFY(qAbs(value.geometry().top() - 5 * Fr3::Mm) < 0.01);
     QCOMPARE(value.text(), QStringLiteral("[frxmusteriler.\"adisoyadi\"]"));
+}
+
+void TestReportFiles::shippedFieldsDoNotOverlap()
+{
+    // Two fields of one band that share any area hide each other in the designer and on paper.
+    for (const QString &name : { QStringLiteral("siparismakbuzu.fr3"), QStringLiteral("musteriler.fr3"),
+             QStringLiteral("gelencagrilar.fr3") }) {
+        Report report;
+        report.load(ReportsTest::shippedDir() + QLatin1Char('/') + name);
+        QVERIFY2(!report.isEmpty(), qPrintable(name));
+        for (const ReportBand &band : report.tpl().pages().first().bands) {
+            for (int i = 0; i < band.items.size(); ++i) {
+                for (int j = i + 1; j < band.items.size(); ++j) {
+                    const QRectF both = band.items.at(i).geometry() & band.items.at(j).geometry();
+                    QVERIFY2(both.width() < 0.01 || both.height() < 0.01,
+                        qPrintable(name + QLatin1Char(' ') + band.items.at(i).name() + QLatin1Char('/')
+                            + band.items.at(j).name()));
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestReportFiles)

@@ -201,10 +201,10 @@ void TestReportPdf::customerListFollowsTheReferenceLayout()
     QVERIFY(text.contains(QStringLiteral("Tavlora Müşteri Listesi")));
     const QStringList labels = { QStringLiteral("Id"), QStringLiteral("Adı Soyadı"),
         QStringLiteral("Telefon 1"), QStringLiteral("Telefon 2"), QStringLiteral("Adres 1"),
-        QStringLiteral("Adres 2"), QStringLiteral("İlce"), QStringLiteral("İl"),
+        QStringLiteral("Adres 2"), QStringLiteral("İlçe"), QStringLiteral("İl"),
         QStringLiteral("Vergi Dairesi"), QStringLiteral("Vergi No"), QStringLiteral("E-mail"),
-        QStringLiteral("Özel Not"), QStringLiteral("Cinsiyet"), QStringLiteral("Dogum Tarihi"),
-        QStringLiteral("Veresiye Limiti"), QStringLiteral("İndirim"), QStringLiteral("Kayit Tarih") };
+        QStringLiteral("Özel Not"), QStringLiteral("Cinsiyet"), QStringLiteral("Doğum Tarihi"),
+        QStringLiteral("Veresiye Limiti"), QStringLiteral("İndirim"), QStringLiteral("Kayıt Tarihi") };
     // Each customer block holds the labels in order, each beside its value.
     const QStringList lines = text.split(QLatin1Char('\n'));
     int at = 0;
@@ -218,7 +218,8 @@ void TestReportPdf::customerListFollowsTheReferenceLayout()
              QStringLiteral("Zili çalmayın"), QStringLiteral("03.02.1980"), QStringLiteral("05.01.2017"),
              QStringLiteral("Bornova VD"), QStringLiteral("1500,50"), QStringLiteral("10,00") })
         QVERIFY2(text.contains(v), qPrintable(v));
-    QVERIFY(text.contains(QStringLiteral("Page 1")));
+    QVERIFY(text.contains(QStringLiteral("Sayfa 1 / 1")));
+    QVERIFY(!text.contains(QStringLiteral("Page")));
     QVERIFY(text.contains(QStringLiteral("17.05.2024 19:42:03")));
     // Two customers of 90 mm each fit on one A4 page with the title.
     QCOMPARE(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), 1);
