@@ -36,7 +36,7 @@ Tgelencagriform::Tgelencagriform(Tanaekranform *anaekran)
     DBAdvGrid1 = adlandir(new DbGrid(sayfa), "DBAdvGrid1");
     DBAdvGrid1->setDataset(liste);
     DBAdvGrid1->setColumns({
-        { QStringLiteral("Id"), QStringLiteral("CAĞRI NO"), 64 },
+        { QStringLiteral("Id"), QStringLiteral("ÇAĞRI NO"), 64 },
         { QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyadı"), 197 },
         { QStringLiteral("telefon"), QStringLiteral("Telefon"), 126 },
         { QStringLiteral("tarih"), QStringLiteral("Tarih"), 64 },

@@ -66,7 +66,7 @@ Tsiparisform::Tsiparisform(Tanaekranform &ana, QWidget *parent)
     adlandir(this, "Tsiparisform");
     setWindowTitle(QStringLiteral("Siparişler Ekranı"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(962, 541);
+    resize(1120, 560);
     kur();
 
     connect(XiButton4, &QPushButton::clicked, this, [this] { guarded([this] { XiButton4Click(); }); });
@@ -177,8 +177,11 @@ QWidget *Tsiparisform::kurFiltreler()
     // Wide enough to show a whole date and each filter's longest item.
     for (DateEdit *e : { RzDateTimeEdit1, RzDateTimeEdit2 })
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 50);
-    for (QComboBox *c : { suiComboBox1, suiComboBox2, suiComboBox3, RzComboBox1, RzComboBox2 })
+    // Each filter as wide as its longest item: the screen grows rather than cut one.
+    for (QComboBox *c : { suiComboBox1, suiComboBox2, suiComboBox3, RzComboBox1, RzComboBox2 }) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
 
     auto *duzen = new QHBoxLayout(RzGroupBox1);
     duzen->setContentsMargins(6, 2, 6, 4);
@@ -213,7 +216,7 @@ void Tsiparisform::kurPanel(QWidget *sayfa)
     auto *detayDuzeni = new QVBoxLayout(detay);
     detayDuzeni->addWidget(aciklama);
 
-    auto *fis = new GroupBox(QStringLiteral("Yen Sipariş Fişi"), AdvSmoothPanel1);
+    auto *fis = new GroupBox(QStringLiteral("Yeni Sipariş Fişi"), AdvSmoothPanel1);
     const auto alan = [](QWidget *w, const char *name) {
         w->setObjectName(QLatin1String(name));
         w->setAccessibleName(QLatin1String(name));

@@ -62,7 +62,15 @@ QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled {
     color: #8a96a3;
     border-color: #d3dae2;
 }
-QComboBox::drop-down { border: none; width: 20px; }
+QComboBox::drop-down {
+    subcontrol-origin: padding;
+    subcontrol-position: top right;
+    width: 20px;
+    border: none;
+    border-left: 1px solid #d3dae2;
+}
+QComboBox::down-arrow { image: url(:/widgets/asagiok.svg); width: 12px; height: 8px; }
+QComboBox::down-arrow:disabled { image: url(:/widgets/asagiok_pasif.svg); }
 QTableView {
     border: 1px solid #c9d2dc;
     gridline-color: #e3e8ee;

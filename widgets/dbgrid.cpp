@@ -4,6 +4,7 @@
 #include "guard.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -88,8 +89,27 @@ void DbGrid::applyWidths()
                 chars = ds->fields().at(ds->fieldIndex(columns.at(c).field)).displayWidth;
             width = chars > 0 ? qBound(40, chars * charWidth + 12, 320) : 100;
         }
-        setColumnWidth(c + 1, width);
+        setColumnWidth(c + 1, qMax(width, neededWidth(c + 1)));
     }
+}
+
+int DbGrid::neededWidth(int column) const
+{
+    // The header whole, in its bold font, with the section's padding.
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    const QString header = m_model->headerData(column, Qt::Horizontal).toString();
+    int needed = QFontMetrics(bold).horizontalAdvance(header) + 20;
+    // Short values (numbers, dates, times, states) whole as well, over the first rows; long
+    // free text is left to the user to widen.
+    const QFontMetrics fm = fontMetrics();
+    const int rows = qMin(m_model->rowCount(), 100);
+    for (int r = 0; r < rows; ++r) {
+        const QString text = m_model->data(m_model->index(r, column)).toString();
+        if (text.size() <= MaxShortText)
+            needed = qMax(needed, fm.horizontalAdvance(text) + 14);
+    }
+    return needed;
 }
 
 void DbGrid::onModelReset()

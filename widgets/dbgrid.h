@@ -38,6 +38,9 @@ protected:
 
 private:
     void applyWidths();
+    // Width that shows a column's header and its short values whole.
+    int neededWidth(int column) const;
+    static constexpr int MaxShortText = 24;
     void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void onDatasetRowChanged(int row);
     void onModelReset();

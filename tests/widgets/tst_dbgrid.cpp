@@ -104,7 +104,7 @@ void TestDbGrid::columnsHeadersAndWidths()
     DbGrid grid;
     grid.setColumns({ { QStringLiteral("Id"), QStringLiteral("M.No"), 69 },
         { QStringLiteral("ADISOYADI"), QStringLiteral("Adı Soyadı"), 167 },
-        { QStringLiteral("dogumtarihi"), QStringLiteral("Doğum Tarihi"), 87 } });
+        { QStringLiteral("dogumtarihi"), QStringLiteral("Doğum Tarihi"), 30 } });
     grid.setDataset(&m_dm->islemquery);
     openCustomers();
     DatasetModel *m = grid.datasetModel();
@@ -115,7 +115,14 @@ void TestDbGrid::columnsHeadersAndWidths()
     QCOMPARE(grid.columnWidth(0), DatasetModel::IndicatorWidth);
     QCOMPARE(grid.columnWidth(1), 69);
     QCOMPARE(grid.columnWidth(2), 167);
-    QCOMPARE(grid.columnWidth(3), 87);
+    // A column too narrow for its header or its dates is widened to show them whole; the
+    // user can still resize it.
+    QFont bold = grid.horizontalHeader()->font();
+    bold.setBold(true);
+    QVERIFY(grid.columnWidth(3) >= QFontMetrics(bold).horizontalAdvance(QStringLiteral("Doğum Tarihi")) + 12);
+    QVERIFY(grid.columnWidth(3) >= grid.fontMetrics().horizontalAdvance(QStringLiteral("02.01.1990")) + 8);
+    grid.horizontalHeader()->resizeSection(3, 40);
+    QCOMPARE(grid.columnWidth(3), 40);
     // The first column holds no data; field names match whatever their case; dates read dd.MM.yyyy.
     QVERIFY(!m->data(m->index(0, 0)).isValid());
     QCOMPARE(m->data(m->index(0, 2)).toString(), QStringLiteral("Müşteri 1"));
