@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -95,7 +96,7 @@ Tkullaniciform::Tkullaniciform(QWidget *parent)
     adlandir(this, "Tkullaniciform");
     setWindowTitle(QStringLiteral("Kullanıcı İşlemleri"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(644, 322);
+    resize(780, 360);
     kur();
     FormCreate();
 }
@@ -163,7 +164,7 @@ QWidget *Tkullaniciform::kurYanCubuk()
     l->setContentsMargins(4, 4, 4, 4);
 
     QVBoxLayout *g1 = nullptr;
-    RzGroup1 = grup(RzGroupBar1, "RzGroup1", QStringLiteral("Müşteri İşlemleri"), &g1);
+    RzGroup1 = grup(RzGroupBar1, "RzGroup1", QStringLiteral("Kullanıcı İşlemleri"), &g1);
     RzGroup1Items0 = eylem(RzGroup1, "RzGroup1Items0", QStringLiteral("YENİ KULLANICI (F1) "));
     RzGroup1Items1 = eylem(RzGroup1, "RzGroup1Items1", QStringLiteral("KULLANICI DÜZENLE (F3)"));
     RzGroup1Items2 = eylem(RzGroup1, "RzGroup1Items2", QStringLiteral("KAYDET (F2)"));
@@ -172,8 +173,8 @@ QWidget *Tkullaniciform::kurYanCubuk()
     l->addWidget(RzGroup1);
 
     QVBoxLayout *g2 = nullptr;
-    RzGroup2 = grup(RzGroupBar1, "RzGroup2", QStringLiteral("Srogulama İşlemleri"), &g2);
-    Label38 = adlandir(new QLabel(QStringLiteral("Aranacak Kelime ( Min 3 Harf "), RzGroup2), "Label38");
+    RzGroup2 = grup(RzGroupBar1, "RzGroup2", QStringLiteral("Sorgulama İşlemleri"), &g2);
+    Label38 = adlandir(new QLabel(QStringLiteral("Aranacak Kelime ( Min 3 Harf )"), RzGroup2), "Label38");
     RzEdit28 = adlandir(new QLineEdit(RzGroup2), "RzEdit28");
     RzEdit28->setFixedWidth(185);
     XiButton1 = adlandir(new QPushButton(QStringLiteral("Kullanıcı Sorgula"), RzGroup2), "XiButton1");
@@ -438,6 +439,14 @@ void Tkullaniciform::yetkiSatiriniSakla()
 
 bool Tkullaniciform::FormKeyPress(int key)
 {
+    // F1, F3 and F2, written on the side bar's buttons, press them (when they are enabled).
+    const QHash<int, QToolButton *> tuslar { { Qt::Key_F1, RzGroup1Items0 }, { Qt::Key_F3, RzGroup1Items1 },
+        { Qt::Key_F2, RzGroup1Items2 } };
+    if (QToolButton *b = tuslar.value(key)) {
+        if (b->isEnabled())
+            b->click();
+        return true;
+    }
     if (key != Qt::Key_Escape)
         return false;
     close();

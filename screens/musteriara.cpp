@@ -7,7 +7,9 @@
 #include "guard.h"
 #include "musteriarama.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,8 @@ Tmusteriaraform::Tmusteriaraform(QLineEdit *hedef, QWidget *parent)
     auto *label = new QLabel(QStringLiteral("Müşteri Ara"), this);
     suiedit1 = adlandir(new QLineEdit(this), "suiedit1");
     XiButton1 = adlandir(new QPushButton(QStringLiteral("Listele"), this), "XiButton1");
+    // Enter picks the customer; it is not "Listele", which the typing already does.
+    XiButton1->setAutoDefault(false);
     DBAdvGrid1 = adlandir(new DbGrid(this), "DBAdvGrid1");
     DBAdvGrid1->setMinimumHeight(250);
     DBAdvGrid1->setDataset(&dm().islemquery);
@@ -44,6 +48,27 @@ Tmusteriaraform::Tmusteriaraform(QLineEdit *hedef, QWidget *parent)
     connect(suiedit1, &QLineEdit::textChanged, this, [this] { guarded([this] { XiButton1Click(); }); });
     connect(XiButton1, &QPushButton::clicked, this, [this] { guarded([this] { XiButton1Click(); }); });
     connect(DBAdvGrid1, &DbGrid::rowActivated, this, [this] { guarded([this] { DBAdvGrid1DblClick(); }); });
+    suiedit1->installEventFilter(this);
+    DBAdvGrid1->installEventFilter(this);
+}
+
+bool Tmusteriaraform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    // Enter, in the search text or in the list, picks the customer the list shows selected.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        guarded([this] { DBAdvGrid1DblClick(); });
+        return true;
+    }
+    // Up and Down in the search text move through the list, so the hands stay on the keys.
+    if (watched == suiedit1
+        && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        QCoreApplication::sendEvent(DBAdvGrid1, event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 Tmusteriaraform::~Tmusteriaraform()

@@ -123,7 +123,9 @@ void TestMusteriAra::closingAtOnceHandsBackTheFirstRow()
 void TestMusteriAra::handBack_data()
 {
     QTest::addColumn<QString>("aranan");
-    QTest::addColumn<QString>("nasil"); // "cift" double click on the first row, "kapat" the close box
+    // "cift" double click on the first row, "kapat" the close box, "enter" Enter in the search
+    // text, "asagi" Down there and then Enter in the list.
+    QTest::addColumn<QString>("nasil");
     QTest::addColumn<QString>("beklenen");
     QTest::newRow("double click") << QStringLiteral("Işık") << QStringLiteral("cift")
                                   << QStringLiteral("02161112233");
@@ -131,6 +133,8 @@ void TestMusteriAra::handBack_data()
     QTest::newRow("longer than the box")
         << QStringLiteral("Uzun") << QStringLiteral("kapat") << QStringLiteral("0090532123456789");
     QTest::newRow("nobody found") << QStringLiteral("zzz") << QStringLiteral("kapat") << QString();
+    QTest::newRow("Enter") << QStringLiteral("al") << QStringLiteral("enter") << QStringLiteral("05321110000");
+    QTest::newRow("Down, Enter") << QStringLiteral("a") << QStringLiteral("asagi") << QStringLiteral("02161112233");
 }
 
 void TestMusteriAra::handBack()
@@ -147,6 +151,11 @@ void TestMusteriAra::handBack()
         const QPoint yer = ara.DBAdvGrid1->visualRect(hucre).center();
         QTest::mouseClick(ara.DBAdvGrid1->viewport(), Qt::LeftButton, {}, yer);
         QTest::mouseDClick(ara.DBAdvGrid1->viewport(), Qt::LeftButton, {}, yer);
+    } else if (nasil == QLatin1String("enter")) {
+        QTest::keyClick(ara.suiedit1, Qt::Key_Return);
+    } else if (nasil == QLatin1String("asagi")) {
+        QTest::keyClick(ara.suiedit1, Qt::Key_Down);
+        QTest::keyClick(ara.DBAdvGrid1, Qt::Key_Return);
     } else {
         ara.close();
     }

@@ -47,7 +47,7 @@ private Q_SLOTS:
     void arama_data();
     void arama();
     void aramaSonrakiAcilistaGecerli();
-    void escKapatirIslevTuslariBosta();
+    void islevTuslariDugmeleriBasarEscKapatir();
     void yetkiSayfasi();
     void yetkiKapanirkenSaklanir();
 
@@ -326,18 +326,36 @@ void TestKullaniciIslemleri::aramaSonrakiAcilistaGecerli()
     QCOMPARE(f->suiEdit1->text(), QStringLiteral("Ayşe Kaya"));
 }
 
-void TestKullaniciIslemleri::escKapatirIslevTuslariBosta()
+void TestKullaniciIslemleri::islevTuslariDugmeleriBasarEscKapatir()
 {
     kullaniciEkle(QStringLiteral("Ali Veli"), QStringLiteral("ali"), QStringLiteral("x"), 1);
     auto f = ac();
-    for (Qt::Key k : { Qt::Key_F1, Qt::Key_F2, Qt::Key_F3 })
-        QTest::keyClick(f->suiEdit1, k);
+    // F2 before F1 or F3: "KAYDET" is not enabled, nothing happens.
+    QTest::keyClick(f->suiEdit1, Qt::Key_F2);
     QCOMPARE(Tkullaniciform::kayitModu(), int(Tkullaniciform::Yok));
-    QVERIFY(!f->RzGroup1Items2->isEnabled());
     QVERIFY(m_ui->shown.isEmpty());
+
+    // F1 is "YENİ KULLANICI": empty fields; F2 stores the new user, from any field.
+    QTest::keyClick(f->suiEdit1, Qt::Key_F1);
+    QCOMPARE(Tkullaniciform::kayitModu(), int(Tkullaniciform::Yeni));
+    QVERIFY(f->suiEdit1->text().isEmpty());
+    QVERIFY(f->RzGroup1Items2->isEnabled());
+    yaz(f->suiEdit1, QStringLiteral("Ayşe Kaya"));
+    yaz(f->suiEdit2, QStringLiteral("ayse"));
+    yaz(f->suiEdit3, QStringLiteral("gizli"));
+    QTest::keyClick(f->suiEdit3, Qt::Key_F2);
+    QCOMPARE(m_ui->texts(QStringLiteral("info")), QStringList { QStringLiteral("Kullanıcı Bilgileri Kaydedildi") });
+    QCOMPARE(deger(QStringLiteral("select count(*) from kullanicilar where kulad='ayse'")).toInt(), 1);
+    QVERIFY(!f->RzGroup1Items2->isEnabled());
+
+    // F3 is "KULLANICI DÜZENLE".
+    QTest::keyClick(f->suiDBGrid1, Qt::Key_F3);
+    QCOMPARE(Tkullaniciform::kayitModu(), int(Tkullaniciform::Duzenle));
+    QVERIFY(f->RzGroup1Items2->isEnabled());
+
     QTest::keyClick(f->suiComboBox1, Qt::Key_Escape);
     QVERIFY(!f->isVisible());
-    QCOMPARE(deger(QStringLiteral("select count(*) from kullanicilar")).toInt(), 1);
+    QCOMPARE(deger(QStringLiteral("select count(*) from kullanicilar")).toInt(), 2);
 }
 
 void TestKullaniciIslemleri::yetkiSayfasi()
