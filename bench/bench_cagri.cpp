@@ -7,6 +7,8 @@
 #ifdef HAVE_TAVLORA_SCREENS
 
 #include "anaekran.h"
+#include "calleridlink.h"
+#include "kontrol.h"
 #include "clock.h"
 #include "groupbox.h"
 #include "textutil.h"
@@ -116,7 +118,7 @@ void benchCagri(BenchContext &ctx)
     {
         Tanaekranform ana;
         ana.show();
-        if (!bekle([&] { return ana.btnClose->isEnabled(); })) {
+        if (!bekle([&] { return kontrol<QPushButton>(ana, "btnClose")->isEnabled(); })) {
             ctx.report(QStringLiteral("call: ring to page"), QStringLiteral("port did not open"));
             return;
         }
@@ -126,7 +128,7 @@ void benchCagri(BenchContext &ctx)
         const auto zil = [&](const QByteArray &numara, bool bilinen, Olcum &o) {
             const QByteArray govde = "L1" + QByteArray("05.03 14:22") + numara;
             pty.write(govde);
-            if (!bekle([&] { return ana.gelenveri.pending() == govde; })) {
+            if (!bekle([&] { return ana.link().buffer().pending() == govde; })) {
                 ++o.kayip;
                 return;
             }
@@ -134,9 +136,9 @@ void benchCagri(BenchContext &ctx)
             t.start();
             pty.write("\r");
             const bool vardi = bekle([&] {
-                return ana.islemde
-                    && (bilinen ? !ana.RzGroupBox3->isHidden()
-                                : !ana.XiButton2->isHidden() && ana.RzGroupBox2->isEditable());
+                return ana.desk().islemde()
+                    && (bilinen ? !kontrol<GroupBox>(ana, "RzGroupBox3")->isHidden()
+                                : !kontrol<QPushButton>(ana, "XiButton2")->isHidden() && kontrol<GroupBox>(ana, "RzGroupBox2")->isEditable());
             });
             const double ms = double(t.nsecsElapsed()) / 1e6;
             if (vardi)
@@ -144,8 +146,8 @@ void benchCagri(BenchContext &ctx)
             else
                 ++o.kayip;
             // Untimed: drop the record, back to Idle for the next ring.
-            if (ana.islemde)
-                ana.XiButton5->click();
+            if (ana.desk().islemde())
+                kontrol<QPushButton>(ana, "XiButton5")->click();
         };
 
         // Each ring recounts the dashboard counters several times (every new result of the five

@@ -10,6 +10,8 @@
 #include "dbgrid.h"
 #include "gelencagri.h"
 #include "musteriler.h"
+#include "report.h"
+#include "datamodule.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,11 +29,15 @@ void ciz(DbGrid *grid)
 
 void benchScreensA(BenchContext &ctx)
 {
+    // The screens print with the main screen's report object; here one of their own.
+    Report rapor;
+    registerReportDatasets(rapor, dm());
+
     // The calls screen: created, shown (the list of every call, newest first), painted, closed.
     ctx.measure(QStringLiteral("calls screen: open until the first rows are painted (%1 calls)")
                     .arg(ctx.scale().calls),
         20, [&] {
-            Tgelencagriform f(nullptr);
+            Tgelencagriform f(rapor);
             f.show();
             ciz(f.DBAdvGrid1);
             f.close();
@@ -39,7 +45,7 @@ void benchScreensA(BenchContext &ctx)
 
     // One "Listele" of the last month (unknown callers are every fifth call), painted.
     {
-        Tgelencagriform f(nullptr);
+        Tgelencagriform f(rapor);
         f.show();
         ciz(f.DBAdvGrid1);
         f.RzDateTimeEdit1->setDate(Clock::today().addMonths(-1));
@@ -65,7 +71,7 @@ void benchScreensA(BenchContext &ctx)
     ctx.measure(QStringLiteral("customers screen: open until the first rows are painted (%1 customers)")
                     .arg(ctx.scale().customers),
         10, [&] {
-            Tmusteriform f(nullptr);
+            Tmusteriform f(rapor);
             f.show();
             ciz(f.DBAdvGrid1);
             f.close();
@@ -73,7 +79,7 @@ void benchScreensA(BenchContext &ctx)
 
     // One customer search ("Listele") over name and both phones, painted.
     {
-        Tmusteriform f(nullptr);
+        Tmusteriform f(rapor);
         f.show();
         ciz(f.DBAdvGrid1);
         f.suiedit1->setText(QStringLiteral("0001234"));

@@ -26,7 +26,7 @@ void benchScreensB(BenchContext &ctx)
     // Created, shown (its start reads the newest page of orders and the branches) and painted,
     // as the toolbar button does; then closed.
     const auto ac = [&] {
-        Tsiparisform f(ana);
+        Tsiparisform f(ana.desk(), ana.frxReport1());
         f.show();
         QCoreApplication::processEvents();
         f.DBAdvGrid3->viewport()->grab();
@@ -40,7 +40,7 @@ void benchScreensB(BenchContext &ctx)
     QObject::disconnect(&ctx.dm().siparisdetayquery, nullptr, &ana, nullptr);
     ctx.measure(QStringLiteral("orders screen: open, without main screen counters"), 20, ac);
 
-    Tsiparisform f(ana);
+    Tsiparisform f(ana.desk(), ana.frxReport1());
     f.show();
     QCoreApplication::processEvents();
     const QDate bugun = Clock::today();

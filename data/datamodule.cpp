@@ -226,14 +226,12 @@ void Tdm::rollback()
 
 void Tdm::siparislerqueryAfterPost(Dataset &)
 {
-    if (m_siparisbitir)
-        m_siparisbitir();
+    Q_EMIT siparisBitti();
 }
 
 void Tdm::siparislerqueryAfterCancel(Dataset &)
 {
-    if (m_siparisbitir)
-        m_siparisbitir();
+    Q_EMIT siparisBitti();
 }
 
 void Tdm::yedekYuklendi()

@@ -70,9 +70,6 @@ public:
     Dataset siparisdetayquery;
     Dataset gelencagridetayquery;
 
-    // The hooks of siparislerquery / siparisdetayquery call this (the main screen's siparisbitir).
-    void setSiparisBitir(std::function<void()> fn) { m_siparisbitir = std::move(fn); }
-
     // The one data module of the program.
     static Tdm *instance();
 
@@ -84,6 +81,9 @@ public:
 Q_SIGNALS:
     // Every open list and the counters reload; a call being handled is ended.
     void veritabaniYuklendi();
+    // An order was saved or cancelled on siparislerquery, or an edit of siparisdetayquery was
+    // cancelled: the desk finishes its order (receipt, back to idle).
+    void siparisBitti();
 
 private:
     void siparislerqueryAfterPost(Dataset &);
@@ -93,7 +93,6 @@ private:
     std::unique_ptr<IniFile> m_ini;
     bool m_transaction = false;
     ConnectionSettings m_conn;
-    std::function<void()> m_siparisbitir;
 };
 
 // `dm` as the screens write it.

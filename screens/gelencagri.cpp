@@ -1,7 +1,6 @@
 #include "gelencagri.h"
 
 #include "adlandir.h"
-#include "anaekran.h"
 #include "clock.h"
 #include "datamodule.h"
 #include "dataset.h"
@@ -23,10 +22,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Tgelencagriform::Tgelencagriform(Tanaekranform *anaekran)
+Tgelencagriform::Tgelencagriform(Report &rapor, QWidget *parent)
     : KayitFormu(
-        "Tgelencagriform", QStringLiteral("GELEN ÇAĞRI İŞLEMLERİ"), QSize(967, 500), Konum::Ortada, anaekran)
-    , m_anaekran(anaekran)
+        "Tgelencagriform", QStringLiteral("GELEN ÇAĞRI İŞLEMLERİ"), QSize(967, 500), Konum::Ortada, parent)
+    , m_rapor(rapor)
 {
     Dataset *liste = &dm().gelencagridetayquery;
     RzPageControl1 = adlandir(new QTabWidget(this), "RzPageControl1");
@@ -159,7 +158,7 @@ void Tgelencagriform::XiButton1Click()
 void Tgelencagriform::Yazdr1Click()
 {
     // The template reads frxgelencagrilar: this list with its filter and order.
-    Report &rapor = m_anaekran->frxReport1();
+    Report &rapor = m_rapor;
     rapor.load(programklasoru() + QStringLiteral("raporlar/gelencagrilar.fr3"));
     rapor.show();
 }

@@ -12,7 +12,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class RadioGroup;
-class Tanaekranform;
+class Report;
 
 // "GELEN ÇAĞRI İŞLEMLERİ": every stored call with the caller's name and the branch in
 // gelencagridetayquery, filtered by kind of caller, outcome and a date range; the list prints
@@ -22,8 +22,8 @@ class Tgelencagriform : public KayitFormu
     Q_OBJECT
 
 public:
-    // anaekran: the main screen, whose report object prints the call list.
-    explicit Tgelencagriform(Tanaekranform *anaekran);
+    // rapor: the report object that prints the call list (the main screen's).
+    explicit Tgelencagriform(Report &rapor, QWidget *parent = nullptr);
 
     // "Listele": the calls of the chosen filters, newest first.
     void XiButton1Click();
@@ -53,5 +53,5 @@ protected:
 private:
     QWidget *kurListeleme();
 
-    Tanaekranform *m_anaekran;
+    Report &m_rapor;
 };

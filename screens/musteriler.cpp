@@ -1,7 +1,6 @@
 #include "musteriler.h"
 
 #include "adlandir.h"
-#include "anaekran.h"
 #include "datamodule.h"
 #include "dataset.h"
 #include "dbcombobox.h"
@@ -27,10 +26,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Tmusteriform::Tmusteriform(Tanaekranform *anaekran)
+Tmusteriform::Tmusteriform(Report &rapor, QWidget *parent)
     : KayitFormu(
-        "Tmusteriform", QStringLiteral("Müşteri İşlemleri"), QSize(958, 480), Konum::Ortada, anaekran)
-    , m_anaekran(anaekran)
+        "Tmusteriform", QStringLiteral("Müşteri İşlemleri"), QSize(958, 480), Konum::Ortada, parent)
+    , m_rapor(rapor)
 {
     auto *duzen = new QHBoxLayout(this);
     duzen->setContentsMargins(4, 4, 4, 4);
@@ -183,7 +182,7 @@ void Tmusteriform::MterileriYazdr1Click()
 {
     // The operator prints the list this screen shows: for this print frxmusteriler reads the
     // screen's list, and afterwards the main screen's customer again.
-    Report &rapor = m_anaekran->frxReport1();
+    Report &rapor = m_rapor;
     rapor.load(programklasoru() + QStringLiteral("raporlar/musteriler.fr3"));
     const QString ad = QStringLiteral("frxmusteriler");
     struct Geri {

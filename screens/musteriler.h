@@ -14,7 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
-class Tanaekranform;
+class Report;
 
 // "Müşteri İşlemleri": the customer table in the shared work query islemquery: the list, a
 // search over name and both phones, the bound fields of the current customer, its name on an LED
@@ -24,8 +24,8 @@ class Tmusteriform : public KayitFormu
     Q_OBJECT
 
 public:
-    // anaekran: the main screen, whose report object prints the customer list.
-    explicit Tmusteriform(Tanaekranform *anaekran);
+    // rapor: the report object that prints the customer list (the main screen's).
+    explicit Tmusteriform(Report &rapor, QWidget *parent = nullptr);
 
     // "Listele": the customers whose name, phone 1 or phone 2 contains the search text.
     void XiButton1Click();
@@ -69,5 +69,5 @@ private:
     QWidget *kurAramaGrubu();
     QWidget *kurKayitSayfasi();
 
-    Tanaekranform *m_anaekran;
+    Report &m_rapor;
 };

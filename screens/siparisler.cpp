@@ -1,7 +1,7 @@
 #include "siparisler.h"
 
 #include "adlandir.h"
-#include "anaekran.h"
+#include "calldesk.h"
 #include "clock.h"
 #include "datamodule.h"
 #include "dataset.h"
@@ -59,9 +59,10 @@ QComboBox *listeKutusu(QWidget *parent, const char *name, const QStringList &ite
 
 } // namespace
 
-Tsiparisform::Tsiparisform(Tanaekranform &ana, QWidget *parent)
+Tsiparisform::Tsiparisform(const CallState &cagri, Report &rapor, QWidget *parent)
     : QDialog(parent)
-    , m_ana(ana)
+    , m_cagri(cagri)
+    , m_rapor(rapor)
 {
     adlandir(this, "Tsiparisform");
     setWindowTitle(QStringLiteral("Siparişler Ekranı"));
@@ -388,7 +389,7 @@ void Tsiparisform::SipariiYazdr1Click()
     q.addSql(QStringLiteral(" order by id desc"));
     q.open();
 
-    Report &rapor = m_ana.frxReport1();
+    Report &rapor = m_rapor;
     rapor.load(programklasoru() + QStringLiteral("raporlar/siparismakbuzu.fr3"));
     rapor.show();
 }
@@ -407,7 +408,7 @@ void Tsiparisform::SipariiDzenle1Click()
     // handled there (or an unsaved order of its own waits in it), loading this order would drop
     // that one, and saving here would finish it. The panel's own unsaved edit is replaced.
     Dataset &siparisler = dm().siparislerquery;
-    if (m_ana.islemde || (siparisler.isEditing() && !m_duzenlemede)) {
+    if (m_cagri.islemde() || (siparisler.isEditing() && !m_duzenlemede)) {
         ui().info(QStringLiteral("Ana ekranda süren bir sipariş işlemi var. Siparişi düzenlemek için önce o "
                                  "işlemi tamamlayınız."));
         return;

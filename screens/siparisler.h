@@ -12,7 +12,8 @@ class DbLookupComboBox;
 class DbMemo;
 class DbNavigator;
 class GroupBox;
-class Tanaekranform;
+class CallState;
+class Report;
 
 class QAction;
 class QComboBox;
@@ -36,9 +37,9 @@ class Tsiparisform : public QDialog
     Q_OBJECT
 
 public:
-    // ana: the main screen, whose report object prints the receipt and whose call state guards
-    // the edit panel.
-    explicit Tsiparisform(Tanaekranform &ana, QWidget *parent = nullptr);
+    // cagri: the desk's call state, which guards the edit panel; rapor: the report object that
+    // prints the receipt (the main screen's).
+    explicit Tsiparisform(const CallState &cagri, Report &rapor, QWidget *parent = nullptr);
     ~Tsiparisform() override;
 
     // Every order, newest first; the branch filter filled from the branches.
@@ -107,7 +108,8 @@ private:
     // The total row, counted by the server for the list as it now stands.
     void toplamGuncelle();
 
-    Tanaekranform &m_ana;
+    const CallState &m_cagri;
+    Report &m_rapor;
     bool m_duzenlemede = false;
     bool m_gosterildi = false;
     bool m_kapandi = false;

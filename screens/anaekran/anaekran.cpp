@@ -56,6 +56,11 @@ Tanaekranform::Tanaekranform(QWidget *parent)
     m_saat->start();
 
     FormCreate();
+    // Opening the pending list has counted already, unless that count failed.
+    connect(m_desk, &CallDesk::bekleyenlerYenilendi, this, [this] {
+        if (m_sayacEski)
+            sayaclariGuncelle();
+    });
 }
 
 Tanaekranform::~Tanaekranform()
@@ -158,8 +163,8 @@ void Tanaekranform::FormShow()
     guarded([this] { otomatikYedekKontrol(); });
 
     // 3-5. Idle, today's pending calls, the counters. A failed step keeps the previous content.
-    islemde = false;
-    guarded([this] { gelencagrirefresh(); });
+    m_desk->basla();
+    guarded([this] { m_desk->gelencagrirefresh(); });
     const struct {
         QLabel *label;
         int sayac;
@@ -177,22 +182,6 @@ void Tanaekranform::FormShow()
         = dm().usertable.isOpen() ? dm().usertable.asString(QStringLiteral("adsoyad")) : QString();
     setWindowTitle(windowTitle() + QStringLiteral(" - Kullanıcı= ") + adsoyad);
     pnlBilgi->setText(QStringLiteral("Kullanıcı: ") + adsoyad);
-}
-
-void Tanaekranform::gelencagrirefresh()
-{
-    Dataset &q = dm().gelencagriquery;
-    q.close();
-    q.clearSql();
-    q.addSql(QStringLiteral(" select * from cagrilar where id is not null"));
-    q.addSql(QStringLiteral(" and tarih= :tarih"));
-    q.setParam(tarihParametresi(), TarihSet(Clock::today()));
-    q.addSql(QStringLiteral(" and islemdurumu=\"CEVAPSIZ\""));
-    q.addSql(QStringLiteral(" order by id desc"));
-    q.open();
-    // Opening the list has counted already, unless that count failed.
-    if (m_sayacEski)
-        sayaclariGuncelle();
 }
 
 void Tanaekranform::sayaclariGuncelle()

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "framebuffer.h"
+#include "calldesk.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QString>
-
 #include <memory>
 
 class Dataset;
 class IniFile;
 class Report;
-class SerialLink;
+class CallerIdLink;
+struct CallerIdFrame;
 
 class DbComboBox;
 class DbDateEdit;
@@ -56,15 +56,36 @@ public:
     explicit Tanaekranform(QWidget *parent = nullptr);
     ~Tanaekranform() override;
 
-    // --- window, dashboard, navigation ----------------------------------------------------
+    // The desk this window shows.
+    CallDesk &desk() { return *m_desk; }
+    const CallDesk &desk() const { return *m_desk; }
+    // The link to the caller-ID box.
+    CallerIdLink &link() { return *comPort; }
+
+    // The settings accessor of the main screen ("velorin.ini" in the program folder), open from
+    // the first showing to the end of the run; null before. The backup code uses it too.
+    IniFile *ayarlar() const { return m_ayarlar.get(); }
+
+    // The report object of the main screen with the program's report datasets (frxsiparismakbuzu,
+    // frxmusteriler, frxgelencagrilar, frxkullanici); made on first use. Record screens print
+    // with it.
+    Report &frxReport1();
+
     // The start sequence; runs when the window is shown.
     void FormShow();
-    // Today's unanswered calls into the pending list, then counters 1 and 2.
-    void gelencagrirefresh();
-    // The label text of counter n (1..6).
+    // The label text of dashboard counter n (1..6), counted by the server.
     QString istatistik(int n);
     // Counters 1 and 2 and the number display, after any data change of the five data sources.
     void DataSource1DataChange();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // --- window, dashboard, navigation ----------------------------------------------------
     // The information page came to the front: every order.
     void AdvOfficePage1Show();
     // "Listele": the orders of the selected filter.
@@ -74,44 +95,48 @@ public:
     // The "Raporlar" menu: the report designer on a template under the program folder.
     void raporTasarla(const QString &relativePath);
 
-    // The settings accessor of the main screen ("velorin.ini" in the program folder), open from
-    // the first showing to the end of the run; null before. The backup code uses it too.
-    IniFile *ayarlar() const { return m_ayarlar.get(); }
-
-    // The report object of the main screen with the program's report datasets (frxsiparismakbuzu,
-    // frxmusteriler, frxgelencagrilar, frxkullanici); made on first use.
-    Report &frxReport1();
-
     // --- toolbar and menu items of the record screens (anaekran_menu.cpp) -----------------
     void AdvGlowButton1Click(); // "Müşteriler"
     void AdvGlowButton2Click(); // "Siparişler"
     void AdvGlowButton3Click(); // "Çağrılar"
     void AdvGlowButton4Click(); // "Şubeler"
     void Kullanclemleri1Click(); // "Kullanıcı İşlemleri"
-    void Yedekleme1Click();      // "Yedekleme"
+    void Yedekleme1Click(); // "Yedekleme"
 
     // --- automatic backup (anaekran_yedek.cpp) ---------------------------------------------
     // Step 2 of the start: takes a backup when one is due.
     void otomatikYedekKontrol();
 
     // --- caller-ID link (anaekran_cihaz.cpp) -----------------------------------------------
-    // Creation of the screen: empties the receive buffer, lists the system's serial ports,
-    // connects the facets' controls.
+    // Creation of the screen: lists the system's serial ports, connects the facets' controls.
     void FormCreate();
     void btnOpenClick();
     void btnCloseClick();
     // Closing of the screen: closes an open port.
     void FormClose();
-    QString sonhat; // line id of the most recent accepted frame
+    void comPortOpen();
+    void comPortClose();
+    void comPortRxChar();
+    // A frame as it came: into the log; a ring's number onto the display.
+    void cerceveGoster(const QByteArray &raw);
+    void zilGoster(const CallerIdFrame &frame);
 
-    // --- call registration (anaekran_cagri.cpp) --------------------------------------------
-    void telkaydet(const QString &numara, int mod);
-    int aktifcagri = 0;   // the call being handled
-    bool islemde = false; // a call is being handled
+    // --- manual entry and pending calls (anaekran_cagri.cpp) -------------------------------
+    void cagriBagla(); // connects the manual entry and "İŞLEM YAP" (from FormCreate)
+    // Key filter of the manual number box; true when the key is swallowed.
+    bool suiEdit1KeyPress(QKeyEvent *event);
+    void XiButton3Click(); // "Manuel İşlem Yap"
+    void XiButton1Click(); // "İŞLEM YAP"
+    void XiButton6Click(); // "Seç"
 
     // --- quick order (anaekran_siparis.cpp) ------------------------------------------------
-    void siparisbaslat();
-    void siparisbitir();
+    void siparisBagla(); // connects the customer group and the desk's phases (from FormCreate)
+    void XiButton2Click(); // "Müşteriyi Kaydet"
+    void XiButton5Click(); // "KAYIT İPTAL"
+    // Shows a phase of the desk: which groups are visible and which can be edited.
+    void fazGoster(CallDesk::Faz faz);
+    // The finished order's receipt.
+    void makbuzYazdir();
 
     // --- controls --------------------------------------------------------------------------
     // Toolbar band.
@@ -162,7 +187,7 @@ public:
     // Quick order page.
     LedDisplay *RzLEDDisplay1 = nullptr;
     QPushButton *XiButton1 = nullptr; // "İŞLEM YAP"
-    GroupBox *RzGroupBox1 = nullptr;  // "İŞLEM BEKLEYEN ÇAĞRILAR"
+    GroupBox *RzGroupBox1 = nullptr; // "İŞLEM BEKLEYEN ÇAĞRILAR"
     DbGrid *DBAdvGrid1 = nullptr;
     GroupBox *RzGroupBox2 = nullptr; // "Müşteri İşlemleri"
     DbLineEdit *suiDBEdit1 = nullptr; // adisoyadi
@@ -172,20 +197,20 @@ public:
     DbLineEdit *suiDBEdit5 = nullptr; // adres2
     QPushButton *XiButton2 = nullptr; // "Müşteriyi Kaydet"
     QPushButton *XiButton5 = nullptr; // "KAYIT İPTAL"
-    GroupBox *RzGroupBox4 = nullptr;  // "Sipariş Listesi"
-    DbMemo *suiDBMemo1 = nullptr;     // aciklama
-    GroupBox *RzGroupBox3 = nullptr;  // "Yen Sipariş Fişi"
-    DbComboBox *suiDBComboBox1 = nullptr;             // odemeturu
+    GroupBox *RzGroupBox4 = nullptr; // "Sipariş Listesi"
+    DbMemo *suiDBMemo1 = nullptr; // aciklama
+    GroupBox *RzGroupBox3 = nullptr; // "Yen Sipariş Fişi"
+    DbComboBox *suiDBComboBox1 = nullptr; // odemeturu
     DbLookupComboBox *suiDBLookupComboBox1 = nullptr; // sube
-    DbLineEdit *suiDBEdit7 = nullptr;                 // tutar
-    DbComboBox *suiDBComboBox2 = nullptr;             // durum
-    DbDateEdit *RzDBDateTimeEdit1 = nullptr;          // teslimtarihi
-    DbLineEdit *suiDBEdit8 = nullptr;                 // teslimsaati
-    DbNavigator *suiDBNavigator1 = nullptr;           // Post, Cancel
+    DbLineEdit *suiDBEdit7 = nullptr; // tutar
+    DbComboBox *suiDBComboBox2 = nullptr; // durum
+    DbDateEdit *RzDBDateTimeEdit1 = nullptr; // teslimtarihi
+    DbLineEdit *suiDBEdit8 = nullptr; // teslimsaati
+    DbNavigator *suiDBNavigator1 = nullptr; // Post, Cancel
 
     // Information page.
     QComboBox *suiComboBox1 = nullptr; // filter
-    QPushButton *XiButton4 = nullptr;  // "Listele"
+    QPushButton *XiButton4 = nullptr; // "Listele"
     DbGrid *DBAdvGrid3 = nullptr;
 
     // Status bar.
@@ -196,47 +221,9 @@ public:
     QLabel *pnlSaat = nullptr;
     QLabel *pnlBilgi = nullptr;
 
-    // --- caller-ID link: components (anaekran_cihaz.cpp) -----------------------------------
-    SerialLink *comPort = nullptr;
-    FrameBuffer gelenveri; // bytes received since the last processed frame
-    void comPortOpen();
-    void comPortClose();
-    void comPortRxChar();
-    // One complete frame, terminator included.
-    void cerceveisle(const QString &F);
-    QList<QByteArray> m_cerceveKuyrugu; // frames waiting while one is being processed
-    bool m_cerceveIsleniyor = false;
+    CallDesk *m_desk = nullptr;
+    CallerIdLink *comPort = nullptr;
 
-    // --- call registration: further members ------------------------------------------------
-    void cagriBagla(); // connects the manual entry and "İŞLEM YAP" (from FormCreate)
-    // Key filter of the manual number box; true when the key is swallowed.
-    bool suiEdit1KeyPress(QKeyEvent *event);
-    void XiButton3Click(); // "Manuel İşlem Yap"
-    void XiButton1Click(); // "İŞLEM YAP"
-    void XiButton6Click(); // "Seç"
-    // The lookup, the insert of a call and the call updates run here, never on the shared
-    // islemquery, so a ring leaves a record screen's list and unsaved edit alone.
-    Dataset *cagriquery = nullptr;
-    // Marks the current call with a state and the current customer's key.
-    void cagriguncelle(const QString &durum);
-
-    // --- quick order: further members ------------------------------------------------------
-    void siparisBagla(); // connects the customer group and the order hooks (from FormCreate)
-    void XiButton2Click(); // "Müşteriyi Kaydet"
-    void XiButton5Click(); // "KAYIT İPTAL"
-    // Back to Idle: order sheet read-only, pending calls usable, islemde cleared, pending list
-    // reloaded, the three groups hidden.
-    void beklemeyeDon();
-    bool m_siparisbitirKapali = false; // set while "KAYIT İPTAL" drops the unsaved order
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-public:
-    void done(int result) override;
-
-private:
     // anaekran_layout.cpp
     void kurPencere();
     QWidget *kurAracBandi();

@@ -1,15 +1,9 @@
-// Call registration: every call from the box, typed by hand or picked from the pending list
-// passes through telkaydet, which stores it, looks the caller up and, when no other call is
-// being handled, brings up the known customer with a new order or a blank customer record.
+// The manual entry and the pending calls: a number typed in, or the call on the display, goes to
+// the desk's call registration.
 #include "anaekran.h"
-#include "clock.h"
-#include "datamodule.h"
-#include "dataset.h"
-#include "groupbox.h"
 #include "guard.h"
 #include "leddisplay.h"
 #include "musteriara.h"
-#include "textutil.h"
 #include "uiservices.h"
 
 #include <QApplication>
@@ -48,8 +42,6 @@ constexpr int ManuelNumaraUzunlugu = 11;
 
 void Tanaekranform::cagriBagla()
 {
-    cagriquery = new Dataset(&dm(), QStringLiteral("cagriquery"), Dataset::Kind::Query, this);
-
     // The box holds 11 typed characters (see suiEdit1KeyPress); a number handed back by the
     // customer search is set as stored, whatever its length.
     suiEdit1->setMaxLength(32767);
@@ -92,7 +84,7 @@ void Tanaekranform::XiButton3Click()
         ui().info(QStringLiteral("Lütfen telefon numarası giriniz"));
         return;
     }
-    telkaydet(suiEdit1->text().trimmed(), 1);
+    m_desk->telkaydet(suiEdit1->text().trimmed(), 1);
 }
 
 void Tanaekranform::XiButton1Click()
@@ -103,93 +95,11 @@ void Tanaekranform::XiButton1Click()
         ui().info(QStringLiteral("Lütfen telefon numarası giriniz"));
         return;
     }
-    telkaydet(numara, 2);
+    m_desk->telkaydet(numara, 2);
 }
 
 void Tanaekranform::XiButton6Click()
 {
     Tmusteriaraform picker(suiEdit1, this);
     picker.exec();
-}
-
-void Tanaekranform::telkaydet(const QString &numara, int mod)
-{
-    RzGroupBox2->setVisible(true);
-
-    // The caller: the first customer with this number as phone 1 or phone 2.
-    cagriquery->close();
-    cagriquery->clearSql();
-    cagriquery->addSql(QStringLiteral(" select * from musteriler where id is not null"));
-    cagriquery->addSql(QStringLiteral(" and (telefon1= :tel or  telefon2= :tel1) "));
-    cagriquery->setParam(QStringLiteral("tel"), numara);
-    cagriquery->setParam(QStringLiteral("tel1"), numara);
-    cagriquery->open();
-    const QString musterino = cagriquery->recordCount() > 0
-        ? cagriquery->value(QStringLiteral("id")).toString()
-        : QStringLiteral("0");
-    cagriquery->close();
-
-    if (mod == 1) {
-        cagriquery->clearSql();
-        cagriquery->addSql(
-            QStringLiteral("insert into cagrilar (musterino,telefon,tarih,saat,islemdurumu,hat) "
-                           "Values(:musterino,:telefon,:tarih,:saat,:islemdurumu,:hat)"));
-        cagriquery->setParam(QStringLiteral("musterino"), musterino);
-        cagriquery->setParam(QStringLiteral("telefon"), numara);
-        cagriquery->setParam(QStringLiteral("tarih"), TarihSet(Clock::today()));
-        cagriquery->setParam(QStringLiteral("saat"), uzunSaat(Clock::time()));
-        cagriquery->setParam(QStringLiteral("islemdurumu"), QStringLiteral("CEVAPSIZ"));
-        cagriquery->setParam(QStringLiteral("hat"), sonhat);
-        cagriquery->execute();
-        gelencagrirefresh();
-    }
-
-    // A call is being handled, or an order is being corrected on the orders screen (its unsaved
-    // edit sits in the order dataset): this one waits in the pending list.
-    if (islemde || dm().siparislerquery.isEditing())
-        return;
-
-    Dataset &gelen = dm().gelencagriquery;
-    aktifcagri = gelen.isOpen() && gelen.recordCount() > 0 ? gelen.value(QStringLiteral("id")).toInt() : 0;
-    islemde = true;
-
-    if (musterino != QLatin1String("0")) {
-        Dataset &musteri = dm().musteriquery;
-        musteri.close();
-        musteri.clearSql();
-        musteri.addSql(QStringLiteral(" select * from musteriler where id is not null"));
-        musteri.addSql(QStringLiteral(" and id= :musteri "));
-        musteri.setParam(QStringLiteral("musteri"), musterino);
-        musteri.open();
-        XiButton2->setVisible(false);
-        if (musteri.recordCount() > 0) {
-            siparisbaslat();
-        } else {
-            // The customer went away between the two reads: nothing to take the order for.
-            // The call stays unanswered in the pending list and the page is ready again.
-            dm().siparislerquery.close();
-            beklemeyeDon();
-        }
-    } else {
-        RzGroupBox2->setEditable(true);
-        XiButton2->setVisible(true);
-        Dataset &musteri = dm().musteriquery;
-        if (!musteri.isOpen())
-            musteri.open();
-        musteri.append();
-        dm().siparislerquery.close();
-        musteri.setValue(QStringLiteral("telefon1"), numara);
-    }
-}
-
-void Tanaekranform::cagriguncelle(const QString &durum)
-{
-    cagriquery->close();
-    cagriquery->clearSql();
-    cagriquery->addSql(
-        QStringLiteral(" update cagrilar set islemdurumu= :idurum, musterino= :mno where id= :id"));
-    cagriquery->setParam(QStringLiteral("idurum"), durum);
-    cagriquery->setParam(QStringLiteral("mno"), dm().musteriquery.value(QStringLiteral("id")));
-    cagriquery->setParam(QStringLiteral("id"), QString::number(aktifcagri));
-    cagriquery->execute();
 }

@@ -1,10 +1,11 @@
-// The caller-ID link of the main screen: the serial port to the box, its status panels, and
-// the receive handler that turns every complete frame into a call registration.
+// The caller-ID link on the main screen: the port's controls and status panels, the last frame
+// in the log and a ring's number on the display. The link hands every ring to the desk itself.
 #include "anaekran.h"
+#include "calleridlink.h"
+#include "datamodule.h"
 #include "errors.h"
 #include "guard.h"
 #include "leddisplay.h"
-#include "seriallink.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,30 +27,24 @@ void panelBoya(QLabel *panel, const QColor &renk)
     panel->setAutoFillBackground(true);
 }
 
-// Trims every byte from 0 to 32 (space and control characters) at both ends. A frame without
-// a number gives an empty number, never none: the call is stored with an empty telefon.
-QString kirp(const QString &s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 32)
-        --e;
-    return b == e ? QString(QLatin1String("")) : s.mid(b, e - b);
-}
-
 } // namespace
 
 void Tanaekranform::FormCreate()
 {
-    gelenveri.clear();
     cmbPort->addItems(SerialLink::portNames());
 
-    comPort = new SerialLink(this);
-    connect(comPort, &SerialLink::opened, this, &Tanaekranform::comPortOpen);
-    connect(comPort, &SerialLink::closed, this, &Tanaekranform::comPortClose);
-    connect(comPort, &SerialLink::rxChar, this, &Tanaekranform::comPortRxChar);
+    comPort = new CallerIdLink(this);
+    m_desk = new CallDesk(dm(), this);
+    connect(comPort, &CallerIdLink::opened, this, &Tanaekranform::comPortOpen);
+    connect(comPort, &CallerIdLink::closed, this, &Tanaekranform::comPortClose);
+    connect(comPort, &CallerIdLink::received, this, &Tanaekranform::comPortRxChar);
+    connect(comPort, &CallerIdLink::frameReceived, this, &Tanaekranform::cerceveGoster);
+    // The number is on the display before the desk registers the call.
+    connect(comPort, &CallerIdLink::ring, this, &Tanaekranform::zilGoster);
+    connect(comPort, &CallerIdLink::ring, m_desk, [this](const CallerIdFrame &frame) {
+        // A failed registration shows its error and does not hold up the frames behind it.
+        guarded([&] { m_desk->zil(frame); });
+    });
     connect(btnOpen, &QPushButton::clicked, this, [this] { guarded([this] { btnOpenClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, [this] { guarded([this] { btnCloseClick(); }); });
 
@@ -61,8 +56,7 @@ void Tanaekranform::btnOpenClick()
 {
     const QString ad = cmbPort->currentText();
     try {
-        comPort->setPortName(ad);
-        comPort->open();
+        comPort->open(ad);
         Label8->setText(ad
             + (comPort->isOpen() ? QStringLiteral(" ile bağlantı kuruldu")
                                  : QStringLiteral(" ile bağlantı kurulamadı")));
@@ -105,33 +99,17 @@ void Tanaekranform::comPortRxChar()
 {
     panelBoya(pnlCTS, comPort->cts() ? yesil : kirmizi);
     panelBoya(pnlDSR, comPort->dsr() ? yesil : kirmizi);
-
-    // Every frame of the read is processed, in order. A frame whose registration shows a box
-    // may let the next read arrive inside that box's loop: its frames queue up behind.
-    m_cerceveKuyrugu.append(gelenveri.append(comPort->readAll()));
-    if (m_cerceveIsleniyor)
-        return;
-    m_cerceveIsleniyor = true;
-    while (!m_cerceveKuyrugu.isEmpty()) {
-        const QString F = QString::fromLatin1(m_cerceveKuyrugu.takeFirst());
-        memLog->setPlainText(F);
-        // A failed registration shows its error and does not hold up the frames behind it.
-        guarded([&] { cerceveisle(F); });
-    }
-    m_cerceveIsleniyor = false;
 }
 
-void Tanaekranform::cerceveisle(const QString &F)
+void Tanaekranform::cerceveGoster(const QByteArray &raw)
 {
-    if (!F.startsWith(QLatin1Char('L')))
-        return;
-    sonhat = F.left(2);
-    const QString numara = kirp(F.mid(13));
-    static const QStringList hatlar { QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3"),
-        QStringLiteral("L4") };
-    if (hatlar.contains(sonhat))
-        RzLEDDisplay1->setText(numara);
-    telkaydet(numara, 1);
+    memLog->setPlainText(QString::fromLatin1(raw));
+}
+
+void Tanaekranform::zilGoster(const CallerIdFrame &frame)
+{
+    if (isDisplayLine(frame.hat))
+        RzLEDDisplay1->setText(frame.numara);
 }
 
 void Tanaekranform::FormClose()

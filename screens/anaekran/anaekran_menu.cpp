@@ -1,7 +1,6 @@
 // Toolbar buttons and menu items that open the record screens. Each screen's code connects its
 // own entry here; until then the item stays visible and does nothing.
 #include "anaekran.h"
-
 #include "gelencagri.h"
 #include "kullaniciislemleri.h"
 #include "musteriler.h"
@@ -12,19 +11,19 @@
 
 void Tanaekranform::AdvGlowButton1Click()
 {
-    Tmusteriform f(this);
+    Tmusteriform f(frxReport1(), this);
     f.exec();
 }
 
 void Tanaekranform::AdvGlowButton2Click()
 {
-    Tsiparisform f(*this, this);
+    Tsiparisform f(desk(), frxReport1(), this);
     f.exec();
 }
 
 void Tanaekranform::AdvGlowButton3Click()
 {
-    Tgelencagriform f(this);
+    Tgelencagriform f(frxReport1(), this);
     f.exec();
 }
 

@@ -1,9 +1,6 @@
 // Quick order: the new caller saved as a customer, the order sheet for the current call, the
 // receipt after every save or cancel of an order, and "KAYIT İPTAL".
 #include "anaekran.h"
-#include "clock.h"
-#include "datamodule.h"
-#include "dataset.h"
 #include "dblineedit.h"
 #include "errors.h"
 #include "groupbox.h"
@@ -12,55 +9,43 @@
 #include "textutil.h"
 #include "uiservices.h"
 
-#include <QPointer>
 #include <QPushButton>
 
 void Tanaekranform::siparisBagla()
 {
     connect(XiButton2, &QPushButton::clicked, this, [this] { guarded([this] { XiButton2Click(); }); });
     connect(XiButton5, &QPushButton::clicked, this, [this] { guarded([this] { XiButton5Click(); }); });
-
-    // Saving or cancelling an order anywhere (here or on the orders screen) finishes it here.
-    QPointer<Tanaekranform> self(this);
-    dm().setSiparisBitir([self] {
-        if (self)
-            self->siparisbitir();
-    });
+    connect(m_desk, &CallDesk::fazDegisti, this, &Tanaekranform::fazGoster);
+    connect(m_desk, &CallDesk::makbuzYazdir, this, &Tanaekranform::makbuzYazdir);
 }
 
-void Tanaekranform::siparisbaslat()
+void Tanaekranform::fazGoster(CallDesk::Faz faz)
 {
-    RzGroupBox2->setVisible(true);
-    RzGroupBox3->setVisible(true);
-    RzGroupBox4->setVisible(true);
-    RzGroupBox1->setEditable(false);
-
-    Dataset &subeler = dm().subelerquery;
-    subeler.close();
-    subeler.clearSql();
-    subeler.addSql(QStringLiteral(" select * from subeler where id is not null"));
-    subeler.open();
-
-    RzGroupBox3->setEditable(true);
-
-    const QVariant musterino = dm().musteriquery.value(QStringLiteral("id"));
-    Dataset &siparisler = dm().siparislerquery;
-    siparisler.close();
-    siparisler.clearSql();
-    siparisler.addSql(QStringLiteral(" select * from siparisler where id is not null"));
-    siparisler.addSql(QStringLiteral(" and musterino= :mno"));
-    siparisler.setParam(QStringLiteral("mno"), musterino);
-    siparisler.addSql(QStringLiteral(" order by id desc"));
-    siparisler.open();
-
-    siparisler.insert();
-    siparisler.setValue(QStringLiteral("musterino"), musterino);
-    siparisler.setValue(QStringLiteral("tarih"), TarihSet(Clock::today()));
-    siparisler.setValue(QStringLiteral("saat"), uzunSaat(Clock::time()));
-    siparisler.setValue(QStringLiteral("cagrino"), QString::number(aktifcagri));
-
-    // The call counts as answered from now on, before the order is saved.
-    cagriguncelle(QStringLiteral("CEVAPLANDI"));
+    switch (faz) {
+    case CallDesk::Faz::Bos:
+        RzGroupBox3->setEditable(false);
+        RzGroupBox1->setEditable(true);
+        RzGroupBox2->setVisible(false);
+        RzGroupBox3->setVisible(false);
+        RzGroupBox4->setVisible(false);
+        break;
+    case CallDesk::Faz::YeniMusteri:
+        RzGroupBox2->setVisible(true);
+        RzGroupBox2->setEditable(true);
+        XiButton2->setVisible(true);
+        break;
+    case CallDesk::Faz::Siparis:
+        // A known caller's record is shown, not typed in; a new caller's was just saved.
+        RzGroupBox2->setEditable(false);
+        if (RzGroupBox2->isHidden())
+            XiButton2->setVisible(false);
+        RzGroupBox2->setVisible(true);
+        RzGroupBox3->setVisible(true);
+        RzGroupBox4->setVisible(true);
+        RzGroupBox1->setEditable(false);
+        RzGroupBox3->setEditable(true);
+        break;
+    }
 }
 
 void Tanaekranform::XiButton2Click()
@@ -70,68 +55,25 @@ void Tanaekranform::XiButton2Click()
         ui().info(QStringLiteral("Lütfen Müşteri Bilgilerinizi Kaydediniz"));
         return;
     }
-    dm().musteriquery.post();
+    m_desk->musteriyiKaydet();
     ui().info(QStringLiteral("Müşteri Başarı ile kaydedildi. Şimdi Sipariş Oluşturabilirsiniz"));
     RzGroupBox2->setEditable(false);
-    siparisbaslat();
+    m_desk->siparisbaslat();
 }
 
-void Tanaekranform::siparisbitir()
+void Tanaekranform::makbuzYazdir()
 {
-    if (m_siparisbitirKapali)
-        return;
-    // Also when another screen's save or cancel finished the order: calls that ring while the
-    // receipt is up wait in the pending list until the page is reset below.
-    islemde = true;
     try {
-        Dataset &musteri = dm().musteriquery;
-        if (!musteri.isOpen())
-            throw DbError(QStringLiteral("musteriquery: Cannot perform this operation on a closed dataset"));
-        Dataset &detay = dm().siparisdetayquery;
-        detay.close();
-        detay.clearSql();
-        detay.addSql(QStringLiteral(" select * from siparisdetay where id is not null"));
-        detay.addSql(QStringLiteral(" and musterino= :mno"));
-        detay.setParam(QStringLiteral("mno"), musteri.value(QStringLiteral("id")));
-        detay.addSql(QStringLiteral(" order by id desc"));
-        detay.open();
-
         Report &rapor = frxReport1();
         rapor.load(programklasoru() + QStringLiteral("raporlar/siparismakbuzu.fr3"));
         rapor.show();
     } catch (const AppError &) {
         // No receipt and no message: the order is stored (or dropped) all the same, and the
-        // page must still come back for the next call.
+        // desk must still come back for the next call.
     }
-    beklemeyeDon();
 }
 
 void Tanaekranform::XiButton5Click()
 {
-    cagriguncelle(QStringLiteral("İPTAL"));
-
-    // The record is cancelled, so are its unsaved customer and order. Dropping the order is no
-    // finished order: no receipt.
-    dm().musteriquery.cancel();
-    m_siparisbitirKapali = true;
-    try {
-        dm().siparislerquery.cancel();
-    } catch (...) {
-        m_siparisbitirKapali = false;
-        throw;
-    }
-    m_siparisbitirKapali = false;
-
-    beklemeyeDon();
-}
-
-void Tanaekranform::beklemeyeDon()
-{
-    RzGroupBox3->setEditable(false);
-    RzGroupBox1->setEditable(true);
-    islemde = false;
-    gelencagrirefresh();
-    RzGroupBox2->setVisible(false);
-    RzGroupBox3->setVisible(false);
-    RzGroupBox4->setVisible(false);
+    m_desk->kayitIptal();
 }

@@ -1,6 +1,7 @@
 // The road of one call on the real main screen: a ring on the pseudo-terminal, the caller
 // looked up, a new customer saved, the order saved, the receipt rendered to PDF, back to Idle.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "callid_helper.h"
 #include "datamodule.h"
 #include "dbcombobox.h"
@@ -87,7 +88,7 @@ void TestCallFlow::init()
 {
     m_pty = std::make_unique<Pty>();
     f = m_ortam->anaekran(*m_pty);
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("ON"));
     m_makbuzSayisi = 0;
     DB_EXEC(m_ortam->db(), QStringLiteral("insert into subeler (subeadi) values ('Merkez'), ('Kadıköy')"));
 }
@@ -102,29 +103,29 @@ void TestCallFlow::fazBekle(Faz faz)
 {
     switch (faz) {
     case Faz::Bos:
-        QTRY_VERIFY(!f->islemde);
-        QVERIFY(f->RzGroupBox2->isHidden());
-        QVERIFY(f->RzGroupBox3->isHidden());
-        QVERIFY(f->RzGroupBox4->isHidden());
-        QVERIFY(!f->RzGroupBox3->isEditable());
-        QVERIFY(f->RzGroupBox1->isEditable());
+        QTRY_VERIFY(!f->desk().islemde());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox2")->isHidden());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox3")->isHidden());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox4")->isHidden());
+        QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox3")->isEditable());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox1")->isEditable());
         break;
     case Faz::YeniMusteri:
-        QTRY_VERIFY(f->islemde);
-        QVERIFY(!f->RzGroupBox2->isHidden());
-        QVERIFY(f->RzGroupBox2->isEditable());
-        QVERIFY(!f->XiButton2->isHidden());
-        QVERIFY(f->RzGroupBox3->isHidden());
-        QVERIFY(f->RzGroupBox4->isHidden());
-        QVERIFY(f->RzGroupBox1->isEditable());
+        QTRY_VERIFY(f->desk().islemde());
+        QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox2")->isHidden());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox2")->isEditable());
+        QVERIFY(!kontrol<QPushButton>(*f, "XiButton2")->isHidden());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox3")->isHidden());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox4")->isHidden());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox1")->isEditable());
         break;
     case Faz::Siparis:
-        QTRY_VERIFY(f->islemde);
-        QVERIFY(!f->RzGroupBox2->isHidden());
-        QVERIFY(!f->RzGroupBox3->isHidden());
-        QVERIFY(!f->RzGroupBox4->isHidden());
-        QVERIFY(f->RzGroupBox3->isEditable());
-        QVERIFY(!f->RzGroupBox1->isEditable());
+        QTRY_VERIFY(f->desk().islemde());
+        QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox2")->isHidden());
+        QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox3")->isHidden());
+        QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox4")->isHidden());
+        QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox3")->isEditable());
+        QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox1")->isEditable());
         QCOMPARE(dm().siparislerquery.state(), Dataset::State::Insert);
         break;
     }
@@ -190,19 +191,19 @@ void TestCallFlow::unknownCallerBecomesCustomerAndOrder()
                        "cagrilar"))
                  .toString(),
         QStringLiteral("0|05321234567|2024-03-05|14:22:07|CEVAPSIZ|L2"));
-    QCOMPARE(f->aktifcagri, cagri);
-    QCOMPARE(f->suiDBEdit2->text(), QStringLiteral("05321234567"));
-    QCOMPARE(f->RzLEDDisplay1->text(), QStringLiteral("05321234567"));
+    QCOMPARE(f->desk().aktifcagri(), cagri);
+    QCOMPARE(kontrol<DbLineEdit>(*f, "suiDBEdit2")->text(), QStringLiteral("05321234567"));
+    QCOMPARE(kontrol<LedDisplay>(*f, "RzLEDDisplay1")->text(), QStringLiteral("05321234567"));
 
     // A missing address: the record stays open.
-    yaz(f->suiDBEdit1, QStringLiteral("Ayşe Yılmaz"));
-    f->XiButton2->click();
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit1"), QStringLiteral("Ayşe Yılmaz"));
+    kontrol<QPushButton>(*f, "XiButton2")->click();
     QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Lütfen Müşteri Bilgilerinizi Kaydediniz"));
     fazBekle(Faz::YeniMusteri);
     QCOMPARE(deger(QStringLiteral("select count(*) from musteriler")).toInt(), 0);
 
-    yaz(f->suiDBEdit4, QStringLiteral("Bağdat Cad. 12/3"));
-    f->XiButton2->click();
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit4"), QStringLiteral("Bağdat Cad. 12/3"));
+    kontrol<QPushButton>(*f, "XiButton2")->click();
     QCOMPARE(m_ortam->ui().last().text,
         QStringLiteral("Müşteri Başarı ile kaydedildi. Şimdi Sipariş Oluşturabilirsiniz"));
     fazBekle(Faz::Siparis);
@@ -210,25 +211,25 @@ void TestCallFlow::unknownCallerBecomesCustomerAndOrder()
         QStringLiteral("select Id from musteriler where adisoyadi='Ayşe Yılmaz' and telefon1='05321234567'"))
                             .toInt();
     QVERIFY(musteri > 0);
-    QVERIFY(!f->RzGroupBox2->isEditable());
-    QVERIFY(!f->XiButton2->isHidden());
-    QVERIFY(!f->XiButton2->isEnabled());
+    QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox2")->isEditable());
+    QVERIFY(!kontrol<QPushButton>(*f, "XiButton2")->isHidden());
+    QVERIFY(!kontrol<QPushButton>(*f, "XiButton2")->isEnabled());
     QCOMPARE(
         deger(QStringLiteral("select concat(islemdurumu,'|',musterino) from cagrilar where Id=%1").arg(cagri))
             .toString(),
         QStringLiteral("CEVAPLANDI|%1").arg(musteri));
 
     // The order sheet.
-    yaz(f->suiDBMemo1, QStringLiteral("2 lahmacun, 1 ayran"));
-    yaz(f->suiDBComboBox1->lineEdit(), QStringLiteral("NAKİT"));
-    const int sube = f->suiDBLookupComboBox1->findText(QStringLiteral("Kadıköy"));
+    yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("2 lahmacun, 1 ayran"));
+    yaz(kontrol<DbComboBox>(*f, "suiDBComboBox1")->lineEdit(), QStringLiteral("NAKİT"));
+    const int sube = kontrol<DbLookupComboBox>(*f, "suiDBLookupComboBox1")->findText(QStringLiteral("Kadıköy"));
     QVERIFY(sube >= 0);
-    f->suiDBLookupComboBox1->setCurrentIndex(sube);
-    Q_EMIT f->suiDBLookupComboBox1->activated(sube);
-    yaz(f->suiDBEdit7, QStringLiteral("85.50"));
-    yaz(f->suiDBComboBox2->lineEdit(), QStringLiteral("HAZIRLANIYOR"));
-    yaz(f->suiDBEdit8, QStringLiteral("15:00"));
-    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+    kontrol<DbLookupComboBox>(*f, "suiDBLookupComboBox1")->setCurrentIndex(sube);
+    Q_EMIT kontrol<DbLookupComboBox>(*f, "suiDBLookupComboBox1")->activated(sube);
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit7"), QStringLiteral("85.50"));
+    yaz(kontrol<DbComboBox>(*f, "suiDBComboBox2")->lineEdit(), QStringLiteral("HAZIRLANIYOR"));
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit8"), QStringLiteral("15:00"));
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
 
     QCOMPARE(m_makbuzSayisi, 1);
     fazBekle(Faz::Bos);
@@ -256,16 +257,16 @@ void TestCallFlow::knownCallerByPhone2ReceiptNewestFirst()
 
     zil("05447654321");
     fazBekle(Faz::Siparis);
-    QVERIFY(f->XiButton2->isHidden());
-    QVERIFY(!f->RzGroupBox2->isEditable());
-    QCOMPARE(f->suiDBEdit1->text(), QStringLiteral("Mehmet Kaya"));
+    QVERIFY(kontrol<QPushButton>(*f, "XiButton2")->isHidden());
+    QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox2")->isEditable());
+    QCOMPARE(kontrol<DbLineEdit>(*f, "suiDBEdit1")->text(), QStringLiteral("Mehmet Kaya"));
     QCOMPARE(deger(QStringLiteral("select concat(musterino,'|',islemdurumu) from cagrilar")).toString(),
         QStringLiteral("%1|CEVAPLANDI").arg(musteri));
     // The earlier orders are in the sheet's dataset behind the new one.
     QCOMPARE(dm().siparislerquery.recordCount(), 3);
 
-    yaz(f->suiDBMemo1, QStringLiteral("yeni siparis lahmacun"));
-    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+    yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("yeni siparis lahmacun"));
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
     QCOMPARE(m_makbuzSayisi, 1);
     fazBekle(Faz::Bos);
 
@@ -280,8 +281,8 @@ void TestCallFlow::secondCallWhileBusyWaits()
 {
     zil("05321234567");
     fazBekle(Faz::YeniMusteri);
-    const int ilk = f->aktifcagri;
-    yaz(f->suiDBEdit1, QStringLiteral("Ali Veli"));
+    const int ilk = f->desk().aktifcagri();
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit1"), QStringLiteral("Ali Veli"));
 
     const int musteri = musteriEkle(QStringLiteral("Zeynep"), QStringLiteral("05550000000"));
     zil("05550000000", "3");
@@ -292,14 +293,14 @@ void TestCallFlow::secondCallWhileBusyWaits()
             .toString(),
         QStringLiteral("%1|CEVAPSIZ|L3").arg(musteri));
     QCOMPARE(dm().gelencagriquery.asString(QStringLiteral("telefon")), QStringLiteral("05550000000"));
-    QCOMPARE(f->aktifcagri, ilk);
+    QCOMPARE(f->desk().aktifcagri(), ilk);
     fazBekle(Faz::YeniMusteri);
-    QCOMPARE(f->suiDBEdit1->text(), QStringLiteral("Ali Veli"));
-    QCOMPARE(f->suiDBEdit2->text(), QStringLiteral("05321234567"));
+    QCOMPARE(kontrol<DbLineEdit>(*f, "suiDBEdit1")->text(), QStringLiteral("Ali Veli"));
+    QCOMPARE(kontrol<DbLineEdit>(*f, "suiDBEdit2")->text(), QStringLiteral("05321234567"));
 
     // Saving attaches everything to the first call.
-    yaz(f->suiDBEdit4, QStringLiteral("Adres"));
-    f->XiButton2->click();
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit4"), QStringLiteral("Adres"));
+    kontrol<QPushButton>(*f, "XiButton2")->click();
     fazBekle(Faz::Siparis);
     QCOMPARE(deger(QStringLiteral("select islemdurumu from cagrilar where Id=%1").arg(ilk)).toString(),
         QStringLiteral("CEVAPLANDI"));
@@ -317,35 +318,35 @@ void TestCallFlow::islemYapTakesUpTheSelectedCall()
                        "(%1,'05001112233','2024-3-5','10:00:00','CEVAPSIZ','L1'),"
                        "(0,'05009998877','2024-3-5','11:00:00','CEVAPSIZ','L2')")
             .arg(musteri));
-    f->gelencagrirefresh();
-    QCOMPARE(f->RzLEDDisplay1->text(), QStringLiteral("05009998877"));
+    f->desk().gelencagrirefresh();
+    QCOMPARE(kontrol<LedDisplay>(*f, "RzLEDDisplay1")->text(), QStringLiteral("05009998877"));
 
     // The older row selected: its number on the display, then "İŞLEM YAP".
-    f->DBAdvGrid1->setCurrentIndex(f->DBAdvGrid1->model()->index(1, 1));
-    QCOMPARE(f->RzLEDDisplay1->text(), QStringLiteral("05001112233"));
-    f->XiButton1->click();
+    kontrol<DbGrid>(*f, "DBAdvGrid1")->setCurrentIndex(kontrol<DbGrid>(*f, "DBAdvGrid1")->model()->index(1, 1));
+    QCOMPARE(kontrol<LedDisplay>(*f, "RzLEDDisplay1")->text(), QStringLiteral("05001112233"));
+    kontrol<QPushButton>(*f, "XiButton1")->click();
     fazBekle(Faz::Siparis);
     QCOMPARE(cagriSayisi(), 2);
-    QCOMPARE(f->aktifcagri, 1);
+    QCOMPARE(f->desk().aktifcagri(), 1);
     QCOMPARE(deger(QStringLiteral("select islemdurumu from cagrilar where Id=1")).toString(),
         QStringLiteral("CEVAPLANDI"));
 
     // While busy it only looks the number up again.
-    f->XiButton1->click();
+    kontrol<QPushButton>(*f, "XiButton1")->click();
     QCOMPARE(cagriSayisi(), 2);
-    QCOMPARE(f->aktifcagri, 1);
+    QCOMPARE(f->desk().aktifcagri(), 1);
     fazBekle(Faz::Siparis);
 }
 
 void TestCallFlow::islemYapWithEmptyDisplay()
 {
     musteriEkle(QStringLiteral("Telefonsuz"), QLatin1String(""));
-    QCOMPARE(f->RzLEDDisplay1->text(), QString());
-    f->XiButton1->click();
+    QCOMPARE(kontrol<LedDisplay>(*f, "RzLEDDisplay1")->text(), QString());
+    kontrol<QPushButton>(*f, "XiButton1")->click();
     QCOMPARE(m_ortam->ui().last().kind, QStringLiteral("info"));
     QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Lütfen telefon numarası giriniz"));
-    QVERIFY(!f->islemde);
-    QVERIFY(f->RzGroupBox2->isHidden());
+    QVERIFY(!f->desk().islemde());
+    QVERIFY(kontrol<GroupBox>(*f, "RzGroupBox2")->isHidden());
     QCOMPARE(cagriSayisi(), 0);
 }
 
@@ -353,8 +354,8 @@ void TestCallFlow::kayitIptalDropsTheNewCaller()
 {
     zil("05321234567");
     fazBekle(Faz::YeniMusteri);
-    yaz(f->suiDBEdit1, QStringLiteral("Yarım Kayıt"));
-    f->XiButton5->click();
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit1"), QStringLiteral("Yarım Kayıt"));
+    kontrol<QPushButton>(*f, "XiButton5")->click();
     fazBekle(Faz::Bos);
     QCOMPARE(m_makbuzSayisi, 0);
     QCOMPARE(deger(QStringLiteral("select concat(islemdurumu,'|',ifnull(musterino,'null')) from cagrilar"))
@@ -365,7 +366,7 @@ void TestCallFlow::kayitIptalDropsTheNewCaller()
     // The dropped record is not stored by the next caller's blank record either.
     zil("05440001122");
     fazBekle(Faz::YeniMusteri);
-    QCOMPARE(f->suiDBEdit1->text(), QString());
+    QCOMPARE(kontrol<DbLineEdit>(*f, "suiDBEdit1")->text(), QString());
     QCOMPARE(deger(QStringLiteral("select count(*) from musteriler")).toInt(), 0);
 }
 
@@ -375,8 +376,8 @@ void TestCallFlow::orderSheetCancelShowsEarlierOrders()
     siparisEkle(musteri, QStringLiteral("eski siparis manti"));
     zil("05321112233");
     fazBekle(Faz::Siparis);
-    yaz(f->suiDBMemo1, QStringLiteral("vazgecilen siparis"));
-    f->suiDBNavigator1->button(DbNavigator::Action::Cancel)->click();
+    yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("vazgecilen siparis"));
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Cancel)->click();
 
     QCOMPARE(m_makbuzSayisi, 1);
     fazBekle(Faz::Bos);
@@ -418,20 +419,20 @@ void TestCallFlow::failedOrderSaveKeepsTheSheet()
     musteriEkle(QStringLiteral("Kemal"), QStringLiteral("05321119999"));
     zil("05321119999");
     fazBekle(Faz::Siparis);
-    yaz(f->suiDBMemo1, QStringLiteral("iki pide"));
-    yaz(f->suiDBEdit7, QStringLiteral("yirmi"));
-    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+    yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("iki pide"));
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit7"), QStringLiteral("yirmi"));
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
 
     // The server refused the amount: the error box, no receipt, the sheet as typed.
     QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
     QCOMPARE(m_makbuzSayisi, 0);
     fazBekle(Faz::Siparis);
-    QCOMPARE(f->suiDBMemo1->toPlainText(), QStringLiteral("iki pide"));
+    QCOMPARE(kontrol<DbMemo>(*f, "suiDBMemo1")->toPlainText(), QStringLiteral("iki pide"));
     QCOMPARE(deger(QStringLiteral("select count(*) from siparisler")).toInt(), 0);
 
-    f->suiDBEdit7->clear();
-    yaz(f->suiDBEdit7, QStringLiteral("20"));
-    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+    kontrol<DbLineEdit>(*f, "suiDBEdit7")->clear();
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit7"), QStringLiteral("20"));
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
     QCOMPARE(m_makbuzSayisi, 1);
     fazBekle(Faz::Bos);
     QCOMPARE(deger(QStringLiteral("select concat(aciklama,'|',tutar) from siparisler")).toString(),
@@ -466,8 +467,8 @@ void TestCallFlow::missingReceiptTemplateStillResets()
     musteriEkle(QStringLiteral("Kemal"), QStringLiteral("05321119999"));
     zil("05321119999");
     fazBekle(Faz::Siparis);
-    yaz(f->suiDBMemo1, QStringLiteral("bir corba"));
-    f->suiDBNavigator1->button(DbNavigator::Action::Post)->click();
+    yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("bir corba"));
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
     QVERIFY(QFile::rename(m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.yedek"),
         m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.fr3")));
 
@@ -491,32 +492,32 @@ void TestCallFlow::manualEntryKeyFilter()
 {
     QFETCH(QString, yazilan);
     QFETCH(QString, kalan);
-    yaz(f->suiEdit1, yazilan);
-    QCOMPARE(f->suiEdit1->text(), kalan);
-    QTest::keyClick(f->suiEdit1, Qt::Key_Backspace);
-    QCOMPARE(f->suiEdit1->text(), kalan.chopped(1));
+    yaz(kontrol<QLineEdit>(*f, "suiEdit1"), yazilan);
+    QCOMPARE(kontrol<QLineEdit>(*f, "suiEdit1")->text(), kalan);
+    QTest::keyClick(kontrol<QLineEdit>(*f, "suiEdit1"), Qt::Key_Backspace);
+    QCOMPARE(kontrol<QLineEdit>(*f, "suiEdit1")->text(), kalan.chopped(1));
 }
 
 void TestCallFlow::manualEntry()
 {
-    f->XiButton3->click();
+    kontrol<QPushButton>(*f, "XiButton3")->click();
     QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Lütfen telefon numarası giriniz"));
     QCOMPARE(cagriSayisi(), 0);
 
     // A manual call takes the line of the last frame.
     zil("05000000001", "3");
-    f->XiButton5->click();
+    kontrol<QPushButton>(*f, "XiButton5")->click();
     fazBekle(Faz::Bos);
-    yaz(f->suiEdit1, QStringLiteral("0532.12"));
-    f->XiButton3->click();
+    yaz(kontrol<QLineEdit>(*f, "suiEdit1"), QStringLiteral("0532.12"));
+    kontrol<QPushButton>(*f, "XiButton3")->click();
     fazBekle(Faz::YeniMusteri);
-    f->XiButton3->click();
+    kontrol<QPushButton>(*f, "XiButton3")->click();
     QCOMPARE(deger(QStringLiteral("select group_concat(concat(telefon,'|',hat,'|',islemdurumu) order by Id) "
                                   "from cagrilar where Id>1"))
                  .toString(),
         QStringLiteral("0532.12|L3|CEVAPSIZ,0532.12|L3|CEVAPSIZ"));
-    QCOMPARE(f->aktifcagri, 2);
-    QCOMPARE(f->suiEdit1->text(), QStringLiteral("0532.12"));
+    QCOMPARE(f->desk().aktifcagri(), 2);
+    QCOMPARE(kontrol<QLineEdit>(*f, "suiEdit1")->text(), QStringLiteral("0532.12"));
 }
 
 QTEST_MAIN(TestCallFlow)

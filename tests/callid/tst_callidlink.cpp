@@ -1,6 +1,8 @@
 // The caller-ID link on the real main screen: frames written into a pseudo-terminal that the
 // screen has opened as its port become rows of cagrilar.
 #include "anaekran.h"
+#include "calleridlink.h"
+#include "kontrol.h"
 #include "callid_helper.h"
 #include "datamodule.h"
 #include "leddisplay.h"
@@ -102,7 +104,8 @@ void TestCallidLink::frames_data()
     QTest::newRow("starts with X") << QList<QByteArray> { "X1" + onbir + "05321234567\r" } << Satirlar {}
                                    << QString();
     QTest::newRow("left-over line feed")
-        << QList<QByteArray> { "\n", cerceve("1", "05321234567") } << Satirlar {} << QString();
+        << QList<QByteArray> { "\n", cerceve("1", "05321234567") } << Satirlar { s("L1", "05321234567") }
+        << QStringLiteral("05321234567");
     QTest::newRow("CR LF") << QList<QByteArray> { cerceve("1", "05321234567") + "\n" }
                            << Satirlar { s("L1", "05321234567") } << QStringLiteral("05321234567");
     QTest::newRow("CR LF twice in one write")
@@ -134,19 +137,19 @@ void TestCallidLink::frames()
 
     Pty pty;
     auto f = m_ortam->anaekran(pty);
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("ON"));
     for (const QByteArray &y : yazimlar) {
         pty.write(y);
         QTest::qWait(30); // separate reads
     }
     if (!ekran.isNull()) {
-        QTRY_COMPARE(f->RzLEDDisplay1->text(), ekran);
-        QCOMPARE(f->memLog->toPlainText().trimmed(), QString::fromLatin1(yazimlar.join()).trimmed());
+        QTRY_COMPARE(kontrol<LedDisplay>(*f, "RzLEDDisplay1")->text(), ekran);
+        QCOMPARE(kontrol<QPlainTextEdit>(*f, "memLog")->toPlainText().trimmed(), QString::fromLatin1(yazimlar.join()).trimmed());
     }
     bitir(pty);
     QCOMPARE(satirlar(), beklenen);
     QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 0);
-    QVERIFY(f->gelenveri.pending().isEmpty());
+    QVERIFY(f->link().buffer().pending().isEmpty());
 }
 
 void TestCallidLink::droppedFrameIsShownInTheLog()
@@ -156,8 +159,8 @@ void TestCallidLink::droppedFrameIsShownInTheLog()
     pty.write("X1"
               "05.03 14:22"
               "05321234567\r");
-    QTRY_VERIFY(f->memLog->toPlainText().startsWith(QLatin1String("X105.03 14:2205321234567")));
-    QCOMPARE(f->sonhat, QString());
+    QTRY_VERIFY(kontrol<QPlainTextEdit>(*f, "memLog")->toPlainText().startsWith(QLatin1String("X105.03 14:2205321234567")));
+    QCOMPARE(f->desk().sonhat(), QString());
     QCOMPARE(TestDb::scalar(m_ortam->db(), QStringLiteral("select count(*) from cagrilar")).toInt(), 0);
 }
 
@@ -168,46 +171,46 @@ void TestCallidLink::portStatesAndTexts()
     const QString ad = pty.path();
     const auto renk = [](QLabel *p) { return p->palette().color(QPalette::Window); };
 
-    QCOMPARE(f->cmbPort->currentText(), ad);
-    QCOMPARE(f->Label8->text(), ad + QStringLiteral(" ile bağlantı kuruldu"));
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
-    QCOMPARE(renk(f->pnlOn), QColor(0, 255, 0));
-    QVERIFY(!f->btnOpen->isEnabled());
-    QVERIFY(f->btnClose->isEnabled());
+    QCOMPARE(kontrol<QComboBox>(*f, "cmbPort")->currentText(), ad);
+    QCOMPARE(kontrol<QLabel>(*f, "Label8")->text(), ad + QStringLiteral(" ile bağlantı kuruldu"));
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("ON"));
+    QCOMPARE(renk(kontrol<QLabel>(*f, "pnlOn")), QColor(0, 255, 0));
+    QVERIFY(!kontrol<QPushButton>(*f, "btnOpen")->isEnabled());
+    QVERIFY(kontrol<QPushButton>(*f, "btnClose")->isEnabled());
 
     // A pseudo-terminal has no modem lines: after data, CTS and DSR read off.
     pty.write(cerceve("1", "05321234567"));
-    QTRY_COMPARE(f->sonhat, QStringLiteral("L1"));
-    QCOMPARE(renk(f->pnlCTS), QColor(255, 0, 0));
-    QCOMPARE(renk(f->pnlDSR), QColor(255, 0, 0));
+    QTRY_COMPARE(f->desk().sonhat(), QStringLiteral("L1"));
+    QCOMPARE(renk(kontrol<QLabel>(*f, "pnlCTS")), QColor(255, 0, 0));
+    QCOMPARE(renk(kontrol<QLabel>(*f, "pnlDSR")), QColor(255, 0, 0));
 
     // "On" again while open: the status line says it failed, the port stays open.
-    f->btnOpen->setEnabled(true);
-    f->btnOpen->click();
-    QCOMPARE(f->Label8->text(), ad + QStringLiteral(" ile bağlantı kurulamadı"));
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    kontrol<QPushButton>(*f, "btnOpen")->setEnabled(true);
+    kontrol<QPushButton>(*f, "btnOpen")->click();
+    QCOMPARE(kontrol<QLabel>(*f, "Label8")->text(), ad + QStringLiteral(" ile bağlantı kurulamadı"));
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("ON"));
 
-    f->btnClose->click();
-    QCOMPARE(f->Label8->text(), ad + QStringLiteral(" ile bağlantı kesildi"));
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("OFF"));
-    QCOMPARE(renk(f->pnlOn), QColor(255, 0, 0));
-    QVERIFY(f->btnOpen->isEnabled());
-    QVERIFY(!f->btnClose->isEnabled());
+    kontrol<QPushButton>(*f, "btnClose")->click();
+    QCOMPARE(kontrol<QLabel>(*f, "Label8")->text(), ad + QStringLiteral(" ile bağlantı kesildi"));
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("OFF"));
+    QCOMPARE(renk(kontrol<QLabel>(*f, "pnlOn")), QColor(255, 0, 0));
+    QVERIFY(kontrol<QPushButton>(*f, "btnOpen")->isEnabled());
+    QVERIFY(!kontrol<QPushButton>(*f, "btnClose")->isEnabled());
 
     // "Off" when already closed: the text again, no panel changes.
-    QPalette onceki = f->pnlOn->palette();
-    f->btnClose->setEnabled(true);
-    f->btnClose->click();
-    QCOMPARE(f->Label8->text(), ad + QStringLiteral(" ile bağlantı kesildi"));
-    QCOMPARE(f->pnlOn->palette(), onceki);
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("OFF"));
+    QPalette onceki = kontrol<QLabel>(*f, "pnlOn")->palette();
+    kontrol<QPushButton>(*f, "btnClose")->setEnabled(true);
+    kontrol<QPushButton>(*f, "btnClose")->click();
+    QCOMPARE(kontrol<QLabel>(*f, "Label8")->text(), ad + QStringLiteral(" ile bağlantı kesildi"));
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->palette(), onceki);
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("OFF"));
 
     // Closing the main screen closes the port: the box may be opened by another program.
-    f->btnOpen->click();
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    kontrol<QPushButton>(*f, "btnOpen")->click();
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("ON"));
     f->close();
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("OFF"));
-    QVERIFY(f->btnOpen->isEnabled());
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("OFF"));
+    QVERIFY(kontrol<QPushButton>(*f, "btnOpen")->isEnabled());
 }
 
 void TestCallidLink::unfinishedFrameSurvivesOffAndOn()
@@ -217,13 +220,13 @@ void TestCallidLink::unfinishedFrameSurvivesOffAndOn()
     pty.write("L2"
               "05.03 14:22"
               "0532");
-    QTRY_COMPARE(f->gelenveri.pending(),
+    QTRY_COMPARE(f->link().buffer().pending(),
         QByteArray("L2"
                    "05.03 14:22"
                    "0532"));
-    f->btnClose->click();
-    f->btnOpen->click();
-    QCOMPARE(f->pnlOn->text(), QStringLiteral("ON"));
+    kontrol<QPushButton>(*f, "btnClose")->click();
+    kontrol<QPushButton>(*f, "btnOpen")->click();
+    QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("ON"));
     pty.write("1234567\r");
     bitir(pty);
     QCOMPARE(satirlar(), (Satirlar { qMakePair(QStringLiteral("L2"), QStringLiteral("05321234567")) }));
@@ -235,13 +238,13 @@ void TestCallidLink::missingDeviceSaysSo()
     m_ortam->sifirla();
     Tanaekranform f;
     f.show();
-    QCOMPARE(f.cmbPort->currentText(), QString());
-    QCOMPARE(f.Label8->text(), QStringLiteral(" ile bağlantı kurulamadı"));
-    QCOMPARE(f.pnlOn->text(), QStringLiteral("OFF"));
+    QCOMPARE(kontrol<QComboBox>(f, "cmbPort")->currentText(), QString());
+    QCOMPARE(kontrol<QLabel>(f, "Label8")->text(), QStringLiteral(" ile bağlantı kurulamadı"));
+    QCOMPARE(kontrol<QLabel>(f, "pnlOn")->text(), QStringLiteral("OFF"));
 
-    f.cmbPort->setCurrentText(QStringLiteral("/dev/tavlora-yok"));
-    f.btnOpen->click();
-    QCOMPARE(f.Label8->text(), QStringLiteral("/dev/tavlora-yok ile bağlantı kurulamadı"));
+    kontrol<QComboBox>(f, "cmbPort")->setCurrentText(QStringLiteral("/dev/tavlora-yok"));
+    kontrol<QPushButton>(f, "btnOpen")->click();
+    QCOMPARE(kontrol<QLabel>(f, "Label8")->text(), QStringLiteral("/dev/tavlora-yok ile bağlantı kurulamadı"));
     QCOMPARE(m_ortam->ui().shown.size(), 0);
 }
 
@@ -280,7 +283,7 @@ void TestCallidLink::burstOfAThousandFrames()
                  m_ortam->db(), QStringLiteral("select count(*) from cagrilar where islemdurumu='CEVAPSIZ'"))
                  .toInt(),
         1001);
-    QVERIFY(f->islemde);
+    QVERIFY(f->desk().islemde());
 }
 
 bool TestCallidLink::callsimBaslat(QProcess &p, const QStringList &args, QString &yol)
@@ -310,7 +313,7 @@ void TestCallidLink::callsimRingsFromTypedLines()
     m_ortam->sifirla();
     Tanaekranform ana;
     ana.show();
-    QCOMPARE(ana.pnlOn->text(), QStringLiteral("ON"));
+    QCOMPARE(kontrol<QLabel>(ana, "pnlOn")->text(), QStringLiteral("ON"));
     sim.write("2 05321234567\n05447654321\n");
     QTRY_COMPARE(satirlar(),
         (Satirlar { qMakePair(QStringLiteral("L2"), QStringLiteral("05321234567")),

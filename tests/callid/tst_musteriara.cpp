@@ -1,6 +1,7 @@
 // The customer search picker: live search over name and phones in the shared work query, and
 // the hand-back of phone 1 to the main screen's manual number box on every way out.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "callid_helper.h"
 #include "datamodule.h"
 #include "dbgrid.h"
@@ -100,7 +101,7 @@ void TestMusteriAra::search()
 {
     QFETCH(QString, aranan);
     QFETCH(QStringList, bulunan);
-    Tmusteriaraform ara(f->suiEdit1, f.get());
+    Tmusteriaraform ara(kontrol<QLineEdit>(*f, "suiEdit1"), f.get());
     ara.show();
     QCOMPARE(liste().size(), 6);
     ara.suiedit1->setText(aranan);
@@ -110,12 +111,12 @@ void TestMusteriAra::search()
 
 void TestMusteriAra::closingAtOnceHandsBackTheFirstRow()
 {
-    f->suiEdit1->setText(QStringLiteral("999"));
-    Tmusteriaraform ara(f->suiEdit1, f.get());
+    kontrol<QLineEdit>(*f, "suiEdit1")->setText(QStringLiteral("999"));
+    Tmusteriaraform ara(kontrol<QLineEdit>(*f, "suiEdit1"), f.get());
     ara.show();
     QTest::keyClick(&ara, Qt::Key_Escape);
     QVERIFY(!ara.isVisible());
-    QCOMPARE(f->suiEdit1->text(), QStringLiteral("05321110000"));
+    QCOMPARE(kontrol<QLineEdit>(*f, "suiEdit1")->text(), QStringLiteral("05321110000"));
     // The work query stays open with the last list.
     QVERIFY(dm().islemquery.isOpen());
 }
@@ -142,8 +143,8 @@ void TestMusteriAra::handBack()
     QFETCH(QString, aranan);
     QFETCH(QString, nasil);
     QFETCH(QString, beklenen);
-    f->suiEdit1->setText(QStringLiteral("05000000000"));
-    Tmusteriaraform ara(f->suiEdit1, f.get());
+    kontrol<QLineEdit>(*f, "suiEdit1")->setText(QStringLiteral("05000000000"));
+    Tmusteriaraform ara(kontrol<QLineEdit>(*f, "suiEdit1"), f.get());
     ara.show();
     yaz(ara.suiedit1, aranan);
     if (nasil == QLatin1String("cift")) {
@@ -160,12 +161,12 @@ void TestMusteriAra::handBack()
         ara.close();
     }
     QVERIFY(!ara.isVisible());
-    QCOMPARE(f->suiEdit1->text(), beklenen);
+    QCOMPARE(kontrol<QLineEdit>(*f, "suiEdit1")->text(), beklenen);
 }
 
 void TestMusteriAra::everyKeystrokeSearches()
 {
-    Tmusteriaraform ara(f->suiEdit1, f.get());
+    Tmusteriaraform ara(kontrol<QLineEdit>(*f, "suiEdit1"), f.get());
     ara.show();
     yaz(ara.suiedit1, QStringLiteral("al"));
     QCOMPARE(liste(), QStringList { QStringLiteral("ALİ KARA") });
@@ -187,23 +188,23 @@ void TestMusteriAra::secOpensThePickerModally()
         yaz(ara->suiedit1, QStringLiteral("Işık"));
         ara->close();
     });
-    f->XiButton6->click();
-    QCOMPARE(f->suiEdit1->text(), QStringLiteral("02161112233"));
+    kontrol<QPushButton>(*f, "XiButton6")->click();
+    QCOMPARE(kontrol<QLineEdit>(*f, "suiEdit1")->text(), QStringLiteral("02161112233"));
     // The picker registers nothing.
     QCOMPARE(TestDb::scalar(m_ortam->db(), QStringLiteral("select count(*) from cagrilar")).toInt(), 0);
-    QVERIFY(!f->islemde);
+    QVERIFY(!f->desk().islemde());
 }
 
 void TestMusteriAra::ringLeavesThePickersList()
 {
-    Tmusteriaraform ara(f->suiEdit1, f.get());
+    Tmusteriaraform ara(kontrol<QLineEdit>(*f, "suiEdit1"), f.get());
     ara.show();
     yaz(ara.suiedit1, QStringLiteral("Işık"));
     m_pty->write(cerceve("1", "05321110000"));
-    QTRY_VERIFY(f->islemde);
+    QTRY_VERIFY(f->desk().islemde());
     QCOMPARE(liste(), QStringList { QStringLiteral("Işık Şahin") });
     ara.close();
-    QCOMPARE(f->suiEdit1->text(), QStringLiteral("02161112233"));
+    QCOMPARE(kontrol<QLineEdit>(*f, "suiEdit1")->text(), QStringLiteral("02161112233"));
 }
 
 QTEST_MAIN(TestMusteriAra)

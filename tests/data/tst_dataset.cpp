@@ -190,7 +190,8 @@ void TestDataset::refreshOfClosedDatasetFails()
 void TestDataset::hooksRunOncePerPostAndCancel()
 {
     int finished = 0;
-    m_dm->setSiparisBitir([&finished] { ++finished; });
+    QObject baglam;
+    connect(m_dm.get(), &Tdm::siparisBitti, &baglam, [&finished] { ++finished; });
     Dataset &q = m_dm->siparislerquery;
     q.close();
     q.setSql({QStringLiteral(" select * from siparisler where id is not null")});
@@ -212,7 +213,6 @@ void TestDataset::hooksRunOncePerPostAndCancel()
     m_dm->siparisdetayquery.edit();
     m_dm->siparisdetayquery.cancel();
     QCOMPARE(finished, 3);
-    m_dm->setSiparisBitir({});
 }
 
 void TestDataset::tableDatasetKeepsItsTextAndCutsLongTexts()

@@ -2,6 +2,7 @@
 // newest first with the number display following the selected row, the information page and its
 // filters, the toolbar's report designer entries, "Programdan Çıkış" and an unreadable settings file.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "datamodule.h"
 #include "dbgrid.h"
 #include "kayitekrani_helper.h"
@@ -125,28 +126,28 @@ void TestAnaekran::startFillsCountersListAndTitle()
     fixture();
     auto ana = m_ortam->anaekran();
 
-    QCOMPARE(ana->Label6->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (3)"));
-    QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
-    QCOMPARE(ana->Label10->text(), QStringLiteral("BUGÜN MÜŞTERİ (1)"));
-    QCOMPARE(ana->Label12->text(), QStringLiteral("TOPLAM MÜŞTERİ (3)"));
-    QCOMPARE(ana->Label21->text(), QStringLiteral("BÜGÜN TESLİM EDİLECEK (2)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label6")->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (3)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label10")->text(), QStringLiteral("BUGÜN MÜŞTERİ (1)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label12")->text(), QStringLiteral("TOPLAM MÜŞTERİ (3)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label21")->text(), QStringLiteral("BÜGÜN TESLİM EDİLECEK (2)"));
     // Neither the null state nor "İPTAL EDİLDİ" nor "TESLİM EDİLDİ" is pending.
-    QCOMPARE(ana->Label22->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label22")->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
 
     // Today's unanswered calls, newest first; yesterday's unanswered call is not among them.
     const Dataset &g = m_ortam->dm().gelencagriquery;
     QCOMPARE(g.recordCount(), 2);
     QCOMPARE(g.valueAt(0, QStringLiteral("id")).toInt(), 2);
     QCOMPARE(g.valueAt(1, QStringLiteral("id")).toInt(), 1);
-    QCOMPARE(ana->DBAdvGrid1->model()->rowCount(), 2);
-    QCOMPARE(ana->RzLEDDisplay1->text(), QStringLiteral("05320000002"));
+    QCOMPARE(kontrol<DbGrid>(*ana, "DBAdvGrid1")->model()->rowCount(), 2);
+    QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QStringLiteral("05320000002"));
 
     QCOMPARE(ana->windowTitle(), QStringLiteral("Velorin - Tavlora - Kullanıcı= Ayşe Yılmaz"));
     QCOMPARE(ana->size(), QSize(1034, 725));
-    QVERIFY(!ana->islemde);
-    QCOMPARE(ana->AdvOfficePager1->currentWidget(), ana->AdvOfficePage2);
+    QVERIFY(!ana->desk().islemde());
+    QCOMPARE(kontrol<QTabWidget>(*ana, "AdvOfficePager1")->currentWidget(), kontrol<QWidget>(*ana, "AdvOfficePage2"));
     QCOMPARE(ana->ayarlar()->path(), programklasoru() + QStringLiteral("velorin.ini"));
-    QCOMPARE(ana->cmbPort->currentText(), QString());
+    QCOMPARE(kontrol<QComboBox>(*ana, "cmbPort")->currentText(), QString());
     QCOMPARE(ana->findChild<QLabel *>(QStringLiteral("pnlTarih"))->text(), QStringLiteral("5.03.2024"));
     QCOMPARE(ana->findChild<QLabel *>(QStringLiteral("pnlSaat"))->text(), QStringLiteral("14:22:07"));
     QCOMPARE(m_ortam->ui().shown.size(), 0);
@@ -155,34 +156,34 @@ void TestAnaekran::startFillsCountersListAndTitle()
 void TestAnaekran::dayWithoutCalls()
 {
     auto ana = m_ortam->anaekran();
-    QCOMPARE(ana->Label6->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (0)"));
-    QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (0)"));
-    QCOMPARE(ana->Label22->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (0)"));
-    QCOMPARE(ana->DBAdvGrid1->model()->rowCount(), 0);
-    QCOMPARE(ana->RzLEDDisplay1->text(), QString());
+    QCOMPARE(kontrol<QLabel>(*ana, "Label6")->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (0)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (0)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label22")->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (0)"));
+    QCOMPARE(kontrol<DbGrid>(*ana, "DBAdvGrid1")->model()->rowCount(), 0);
+    QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QString());
 }
 
 void TestAnaekran::displayFollowsTheSelectedCall()
 {
     fixture();
     auto ana = m_ortam->anaekran();
-    DbGrid *grid = ana->DBAdvGrid1;
+    DbGrid *grid = kontrol<DbGrid>(*ana, "DBAdvGrid1");
 
     grid->setCurrentIndex(grid->model()->index(1, 1));
     QCOMPARE(m_ortam->dm().gelencagriquery.recNo(), 1);
-    QCOMPARE(ana->RzLEDDisplay1->text(), QStringLiteral("05320000001"));
+    QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QStringLiteral("05320000001"));
 
     grid->setCurrentIndex(grid->model()->index(0, 2));
-    QCOMPARE(ana->RzLEDDisplay1->text(), QStringLiteral("05320000002"));
+    QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QStringLiteral("05320000002"));
 
     // A reload goes back to the newest call; with an empty list the display keeps its number.
     m_ortam->dm().gelencagriquery.setRecNo(1);
-    ana->gelencagrirefresh();
-    QCOMPARE(ana->RzLEDDisplay1->text(), QStringLiteral("05320000002"));
+    ana->desk().gelencagrirefresh();
+    QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QStringLiteral("05320000002"));
     DB_EXEC(m_ortam->db(), QStringLiteral("update cagrilar set islemdurumu='CEVAPLANDI'"));
-    ana->gelencagrirefresh();
+    ana->desk().gelencagrirefresh();
     QCOMPARE(grid->model()->rowCount(), 0);
-    QCOMPARE(ana->RzLEDDisplay1->text(), QStringLiteral("05320000002"));
+    QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QStringLiteral("05320000002"));
 }
 
 // Counters 1 and 2 are counted again whenever one of the screen's data sources gets a new result;
@@ -200,43 +201,43 @@ void TestAnaekran::countersOneAndTwoFollowDataChanges()
         QStringLiteral("insert into siparisler (musterino, durum, teslimtarihi) "
                        "values (1, 'HAZIRLANIYOR', '2024-3-5')"));
 
-    ana->gelencagrirefresh();
-    QCOMPARE(ana->Label6->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (4)"));
-    QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (6)"));
-    QCOMPARE(ana->Label10->text(), QStringLiteral("BUGÜN MÜŞTERİ (1)"));
-    QCOMPARE(ana->Label12->text(), QStringLiteral("TOPLAM MÜŞTERİ (3)"));
-    QCOMPARE(ana->Label21->text(), QStringLiteral("BÜGÜN TESLİM EDİLECEK (2)"));
-    QCOMPARE(ana->Label22->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
+    ana->desk().gelencagrirefresh();
+    QCOMPARE(kontrol<QLabel>(*ana, "Label6")->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (4)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (6)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label10")->text(), QStringLiteral("BUGÜN MÜŞTERİ (1)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label12")->text(), QStringLiteral("TOPLAM MÜŞTERİ (3)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label21")->text(), QStringLiteral("BÜGÜN TESLİM EDİLECEK (2)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label22")->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
 
     // Opening another of the five data sources counts too, once the action is done.
     DB_EXEC(db, QStringLiteral("delete from cagrilar where Id=5"));
-    ana->AdvOfficePager1->setCurrentWidget(ana->AdvOfficePage1);
-    QTRY_COMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
+    kontrol<QTabWidget>(*ana, "AdvOfficePager1")->setCurrentWidget(kontrol<QWidget>(*ana, "AdvOfficePage1"));
+    QTRY_COMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
 
     // Without the calls table a record move still shows the selected call: a move asks the server
     // nothing. A new result then fails to count: the server's text comes up and the counters keep
     // what they showed.
     DB_EXEC(db, QStringLiteral("rename table cagrilar to cagrilar_gecici"));
-    ana->DBAdvGrid1->setCurrentIndex(ana->DBAdvGrid1->model()->index(1, 1));
-    QCOMPARE(ana->RzLEDDisplay1->text(), QStringLiteral("05320000001"));
+    kontrol<DbGrid>(*ana, "DBAdvGrid1")->setCurrentIndex(kontrol<DbGrid>(*ana, "DBAdvGrid1")->model()->index(1, 1));
+    QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QStringLiteral("05320000001"));
     QCOMPARE(m_ortam->ui().shown.size(), 0);
-    QTest::mouseClick(ana->XiButton4, Qt::LeftButton);
+    QTest::mouseClick(kontrol<QPushButton>(*ana, "XiButton4"), Qt::LeftButton);
     QTRY_COMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
     DB_EXEC(db, QStringLiteral("rename table cagrilar_gecici to cagrilar"));
     QVERIFY2(
         m_ortam->ui().last().text.contains(QLatin1String("cagrilar")), qPrintable(m_ortam->ui().last().text));
-    QCOMPARE(ana->Label6->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (4)"));
-    QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label6")->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (4)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
 
     // The next new result counts again.
-    ana->gelencagrirefresh();
-    QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
+    ana->desk().gelencagrirefresh();
+    QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
     QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
 
     // A ring reloads several of the data sources; the counters show the new call when it is done.
-    ana->telkaydet(QStringLiteral("05329990000"), 1);
-    QTRY_COMPARE(ana->Label6->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (5)"));
-    QCOMPARE(ana->Label9->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (6)"));
+    ana->desk().telkaydet(QStringLiteral("05329990000"), 1);
+    QTRY_COMPARE(kontrol<QLabel>(*ana, "Label6")->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (5)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (6)"));
 }
 
 void TestAnaekran::informationPage_data()
@@ -263,14 +264,14 @@ void TestAnaekran::informationPage()
     Dataset &detay = m_ortam->dm().siparisdetayquery;
     detay.setSql({ QStringLiteral("select * from siparisdetay where musterino=2") });
     detay.open();
-    ana->AdvOfficePager1->setCurrentWidget(ana->AdvOfficePage1);
+    kontrol<QTabWidget>(*ana, "AdvOfficePager1")->setCurrentWidget(kontrol<QWidget>(*ana, "AdvOfficePage1"));
     QCOMPARE(idler(q), (QList<int> { 1, 2, 3, 4, 5 }));
-    QCOMPARE(ana->suiComboBox1->currentText(), QStringLiteral("BEKLEYEN SİPARİŞLER"));
+    QCOMPARE(kontrol<QComboBox>(*ana, "suiComboBox1")->currentText(), QStringLiteral("BEKLEYEN SİPARİŞLER"));
 
-    ana->suiComboBox1->setCurrentText(filtre);
-    QTest::mouseClick(ana->XiButton4, Qt::LeftButton);
+    kontrol<QComboBox>(*ana, "suiComboBox1")->setCurrentText(filtre);
+    QTest::mouseClick(kontrol<QPushButton>(*ana, "XiButton4"), Qt::LeftButton);
     QCOMPARE(idler(q), siparisler);
-    QCOMPARE(ana->DBAdvGrid3->model()->rowCount(), siparisler.size());
+    QCOMPARE(kontrol<DbGrid>(*ana, "DBAdvGrid3")->model()->rowCount(), siparisler.size());
     QCOMPARE(m_ortam->ui().shown.size(), 0);
 }
 
@@ -291,9 +292,9 @@ void TestAnaekran::reportsMenuOpensTheDesigner()
     auto ana = m_ortam->anaekran();
     QString acilan;
     m_ortam->ui().onDesignReport = [&](Report &r) { acilan = r.fileName(); };
-    auto *action = ana->PopupMenu2->findChild<QAction *>(oge);
+    auto *action = kontrol<QMenu>(*ana, "PopupMenu2")->findChild<QAction *>(oge);
     QVERIFY(action);
-    QVERIFY(ana->PopupMenu2->actions().contains(action));
+    QVERIFY(kontrol<QMenu>(*ana, "PopupMenu2")->actions().contains(action));
     action->trigger();
     m_ortam->ui().onDesignReport = nullptr;
     QCOMPARE(m_ortam->ui().count(QStringLiteral("design")), 1);
@@ -305,7 +306,7 @@ void TestAnaekran::exitEndsTheProgram()
 {
     auto ana = m_ortam->anaekran();
     QVERIFY(ana->isVisible());
-    QTest::mouseClick(ana->AdvGlowButton8, Qt::LeftButton);
+    QTest::mouseClick(kontrol<QToolButton>(*ana, "AdvGlowButton8"), Qt::LeftButton);
     QCOMPARE(m_bitti, 1);
     QVERIFY(!ana->isVisible());
     QCOMPARE(m_ortam->ui().shown.size(), 0);
@@ -327,8 +328,8 @@ void TestAnaekran::unreadableSettingsAreReported()
     QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Sistem ayarlarına erişilemedi"));
     QCOMPARE(m_ortam->ui().last().caption, QStringLiteral("Hata !"));
     QVERIFY(!ana->ayarlar());
-    QCOMPARE(ana->cmbPort->currentText(), QString());
-    QCOMPARE(ana->Label22->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
+    QCOMPARE(kontrol<QComboBox>(*ana, "cmbPort")->currentText(), QString());
+    QCOMPARE(kontrol<QLabel>(*ana, "Label22")->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
     QCOMPARE(ana->windowTitle(), QStringLiteral("Velorin - Tavlora - Kullanıcı= Ayşe Yılmaz"));
 }
 

@@ -1,6 +1,7 @@
 // The calls screen: the filter combinations against calls chosen to catch mistakes, the print of
 // the filtered list, the delete, a call ringing while the screen is open, and the toolbar entry.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "datamodule.h"
 #include "dataset.h"
 #include "dateedit.h"
@@ -84,7 +85,7 @@ void TestGelencagri::init()
                        "(7,1,'05320000001','2024-03-05','13:45:10','CEVAPLANDI','L2',99),"
                        "(8,1,'05320000001','2024-03-03','08:00:00',null,'L1',null)"));
     m_ana = m_ortam->anaekran();
-    m_form = std::make_unique<Tgelencagriform>(m_ana.get());
+    m_form = std::make_unique<Tgelencagriform>(m_ana->frxReport1(), m_ana.get());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -274,7 +275,7 @@ void TestGelencagri::ringWhileOpenIsStoredAndLeavesTheList()
 {
     listele(2, 0);
     m_form->DBAdvGrid1->selectRow(1);
-    m_ana->telkaydet(QStringLiteral("05551234567"), 1);
+    m_ana->desk().telkaydet(QStringLiteral("05551234567"), 1);
 
     // Stored, and first in the main screen's pending list of today's unanswered calls.
     QCOMPARE(TestDb::scalar(m_ortam->db(),
@@ -302,7 +303,7 @@ void TestGelencagri::toolbarOpensTheScreenModally()
         liste << f->DBAdvGrid1->model()->rowCount();
         QTest::keyClick(f->RzComboBox1, Qt::Key_Escape);
     });
-    QTest::mouseClick(m_ana->AdvGlowButton3, Qt::LeftButton);
+    QTest::mouseClick(kontrol<QToolButton>(*m_ana, "AdvGlowButton3"), Qt::LeftButton);
     QCOMPARE(baslik, QStringLiteral("GELEN ÇAĞRI İŞLEMLERİ"));
     QCOMPARE(liste, Idler { 8 });
     QVERIFY(!m_ana->findChild<Tgelencagriform *>());

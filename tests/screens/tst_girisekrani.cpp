@@ -2,6 +2,7 @@
 // passive user, quotes, twins), the three-tries rule, the countdown, the exits, a lost server,
 // and the way from the login window to the main screen and out of the program.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "countdownbadge.h"
 #include "datamodule.h"
 #include "girisekrani.h"
@@ -322,7 +323,7 @@ void TestGirisekrani::signInOpensTheMainScreenAndClosingItEnds()
     KayitEkraniOrtami::modalGelince("Tanaekranform", [&](QWidget *w) {
         auto *ana = qobject_cast<Tanaekranform *>(w);
         baslik = ana->windowTitle();
-        sayac = ana->Label12->text();
+        sayac = kontrol<QLabel>(*ana, "Label12")->text();
         modal = ana->isModal() && !giris.isVisible();
         ana->close();
     });

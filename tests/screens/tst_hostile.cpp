@@ -2,6 +2,7 @@
 // statements keep their shape, the database keeps its tables and rows, nothing crashes, and what
 // a screen stores is exactly what was typed.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "datamodule.h"
 #include "dblineedit.h"
 #include "dbnavigator.h"
@@ -276,7 +277,7 @@ void TestHostile::tumEkranlar()
     }
     {
         // The customers screen: a search, then a new customer with the text in every field.
-        Tmusteriform f(&ana);
+        Tmusteriform f(ana.frxReport1(), &ana);
         tara(QStringLiteral("Tmusteriform"), &f, metin,
             [&] {
                 tikla(&f, "XiButton1");
@@ -307,11 +308,11 @@ void TestHostile::tumEkranlar()
             { QStringLiteral("subeler") });
     }
     {
-        Tgelencagriform f(&ana);
+        Tgelencagriform f(ana.frxReport1(), &ana);
         tara(QStringLiteral("Tgelencagriform"), &f, metin, [&] { tikla(&f, "XiButton1"); });
     }
     {
-        Tsiparisform f(ana);
+        Tsiparisform f(ana.desk(), ana.frxReport1());
         tara(QStringLiteral("Tsiparisform"), &f, metin, [&] { tikla(&f, "XiButton4"); });
     }
     {
@@ -320,7 +321,7 @@ void TestHostile::tumEkranlar()
         Tanaekranform f;
         tara(QStringLiteral("Tanaekranform"), &f, metin,
             [&] {
-                yaz(f.suiEdit1, QStringLiteral("05559998877"));
+                yaz(kontrol<QLineEdit>(f, "suiEdit1"), QStringLiteral("05559998877"));
                 tikla(&f, "XiButton3");
                 for (QWidget *w : girdiler(&f))
                     yaz(w, metin);

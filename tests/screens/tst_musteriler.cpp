@@ -2,6 +2,7 @@
 // errors of the server, the customer list print, a call ringing during an edit, closing with an
 // unsaved edit, and the toolbar entry.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "datamodule.h"
 #include "dataset.h"
 #include "dbcombobox.h"
@@ -83,7 +84,7 @@ void TestMusteriler::init()
                        "(5,'KALIP USTASI','03124440000',null,null,'Ankara'),"
                        "(6,null,null,null,'Adres yalnız',null)"));
     m_ana = m_ortam->anaekran();
-    m_form = std::make_unique<Tmusteriform>(m_ana.get());
+    m_form = std::make_unique<Tmusteriform>(m_ana->frxReport1(), m_ana.get());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -279,7 +280,7 @@ void TestMusteriler::printListsTheRowsOnScreen()
 
     // A known caller's lookup on the main screen changes neither this list nor its print,
     // and the main screen's customer is printed from there as before.
-    m_ana->telkaydet(QStringLiteral("02161112233"), 1);
+    m_ana->desk().telkaydet(QStringLiteral("02161112233"), 1);
     metin.clear();
     QTest::mouseClick(m_form->XiButton1, Qt::LeftButton);
     m_form->DBAdvGrid1->setFocus();
@@ -306,7 +307,7 @@ void TestMusteriler::ringDuringAnEditKeepsIt()
     KayitEkraniOrtami::yaz(m_form->adres2, QStringLiteral("Kat 3"));
 
     // A known caller: the main screen looks the customer up and opens an order for them.
-    m_ana->telkaydet(QStringLiteral("05321234567"), 1);
+    m_ana->desk().telkaydet(QStringLiteral("05321234567"), 1);
 
     QCOMPARE(TestDb::scalar(
                  m_ortam->db(), QStringLiteral("select musterino from cagrilar where telefon='05321234567'"))
@@ -345,7 +346,7 @@ void TestMusteriler::toolbarOpensTheScreenModally()
         liste << f->DBAdvGrid1->model()->rowCount();
         QTest::keyClick(f->suiedit1, Qt::Key_Escape);
     });
-    QTest::mouseClick(m_ana->AdvGlowButton1, Qt::LeftButton);
+    QTest::mouseClick(kontrol<QToolButton>(*m_ana, "AdvGlowButton1"), Qt::LeftButton);
     QCOMPARE(baslik, QStringLiteral("Müşteri İşlemleri"));
     QCOMPARE(liste, Idler { 6 });
     QVERIFY(!m_ana->findChild<Tmusteriform *>());

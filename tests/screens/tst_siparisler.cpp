@@ -126,7 +126,7 @@ void TestSiparisler::ac()
 {
     if (!m_ana)
         m_ana = m_ortam->anaekran();
-    m_form = std::make_unique<Tsiparisform>(*m_ana, m_ana.get());
+    m_form = std::make_unique<Tsiparisform>(m_ana->desk(), m_ana->frxReport1(), m_ana.get());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->activateWindow();
@@ -438,7 +438,7 @@ void TestSiparisler::postStoresTheEditRunsTheHookAndListsEveryOrder()
     // The hook finished the order on the main screen: the receipt of its customer, then idle.
     QCOMPARE(makbuz, 1);
     QCOMPARE(makbuzdakiler, (Idler { 5, 2, 1 }));
-    QVERIFY(!m_ana->islemde);
+    QVERIFY(!m_ana->desk().islemde());
     // Then the panel hides and the list shows every order, the filters untouched.
     QVERIFY(m_form->AdvSmoothPanel1->isHidden());
     QVERIFY(!m_form->duzenlemede());
@@ -511,7 +511,7 @@ void TestSiparisler::callDuringTheEditWaitsAndLeavesTheEdit()
     duzenle(6);
     yaz(m_form->tutar, QStringLiteral("66.60"));
 
-    m_ana->telkaydet(numara, 1);
+    m_ana->desk().telkaydet(numara, 1);
 
     // Stored and listed on the main screen ...
     QCOMPARE(sql(QStringLiteral("select count(*) from cagrilar where islemdurumu='CEVAPSIZ' and telefon='%1'")
@@ -521,7 +521,7 @@ void TestSiparisler::callDuringTheEditWaitsAndLeavesTheEdit()
     QCOMPARE(m_ortam->dm().gelencagriquery.recordCount(), 1);
     QCOMPARE(m_ortam->dm().gelencagriquery.value(QStringLiteral("telefon")).toString(), numara);
     // ... but not taken up: the edit, the list and the panel stay as they were.
-    QVERIFY(!m_ana->islemde);
+    QVERIFY(!m_ana->desk().islemde());
     Dataset &siparis = m_ortam->dm().siparislerquery;
     QCOMPARE(siparis.state(), Dataset::State::Edit);
     QCOMPARE(siparis.value(QStringLiteral("id")).toInt(), 6);
@@ -535,7 +535,7 @@ void TestSiparisler::callDuringTheEditWaitsAndLeavesTheEdit()
     QCOMPARE(sql(QStringLiteral("select count(*) from siparisler")).toInt(), 6);
     // The call still waits for "İŞLEM YAP".
     QCOMPARE(m_ortam->dm().gelencagriquery.recordCount(), 1);
-    QVERIFY(!m_ana->islemde);
+    QVERIFY(!m_ana->desk().islemde());
 }
 
 void TestSiparisler::callDuringTheReceiptWaitsForTheReset()
@@ -545,12 +545,12 @@ void TestSiparisler::callDuringTheReceiptWaitsForTheReset()
     duzenle(1);
     yaz(m_form->tutar, QStringLiteral("11.00"));
     // The receipt of the finished edit is up when the known caller rings.
-    m_ortam->ui().onShowReport = [this](Report &) { m_ana->telkaydet(QStringLiteral("05337654321"), 1); };
+    m_ortam->ui().onShowReport = [this](Report &) { m_ana->desk().telkaydet(QStringLiteral("05337654321"), 1); };
     tikla(DbNavigator::Action::Post);
 
     QCOMPARE(m_ortam->ui().count(QStringLiteral("report")), 1);
     QCOMPARE(sql(QStringLiteral("select islemdurumu from cagrilar")).toString(), QStringLiteral("CEVAPSIZ"));
-    QVERIFY(!m_ana->islemde);
+    QVERIFY(!m_ana->desk().islemde());
     QVERIFY(!m_ortam->dm().siparislerquery.isEditing());
     QCOMPARE(m_ortam->dm().gelencagriquery.recordCount(), 1);
 }
@@ -560,8 +560,8 @@ void TestSiparisler::editIsRefusedWhileTheMainScreenHandlesACall()
     ac();
     // A known caller rings while the screen is open: the main screen takes the call up and
     // starts a new order; the screen's list stays.
-    m_ana->telkaydet(QStringLiteral("05321234567"), 1);
-    QVERIFY(m_ana->islemde);
+    m_ana->desk().telkaydet(QStringLiteral("05321234567"), 1);
+    QVERIFY(m_ana->desk().islemde());
     Dataset &siparis = m_ortam->dm().siparislerquery;
     QCOMPARE(siparis.state(), Dataset::State::Insert);
     QCOMPARE(liste(), (Idler { 6, 5, 4, 3, 2, 1 }));
@@ -594,8 +594,8 @@ void TestSiparisler::closingDiscardsTheEditWithoutAReceipt()
     QVERIFY(!m_ortam->dm().islemquery.isOpen());
     QCOMPARE(m_ortam->ui().shown.size(), 0);
     // The next call is taken up as usual.
-    m_ana->telkaydet(QStringLiteral("05321234567"), 1);
-    QVERIFY(m_ana->islemde);
+    m_ana->desk().telkaydet(QStringLiteral("05321234567"), 1);
+    QVERIFY(m_ana->desk().islemde());
     QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Insert);
 }
 

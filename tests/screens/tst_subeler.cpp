@@ -1,6 +1,7 @@
 // The branches screen over the shared work query: list, navigator, errors of the server, a call
 // ringing during an edit, closing with an unsaved edit, and the toolbar entry.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "datamodule.h"
 #include "dataset.h"
 #include "dbgrid.h"
@@ -187,7 +188,7 @@ void TestSubeler::ringDuringAnEditKeepsIt()
     tikla(DbNavigator::Action::Insert);
     KayitEkraniOrtami::yaz(m_form->suiDBEdit1, QStringLiteral("Yeni Şube"));
 
-    m_ana->telkaydet(QStringLiteral("05559876543"), 1);
+    m_ana->desk().telkaydet(QStringLiteral("05559876543"), 1);
 
     // Stored and waiting in the main screen's pending list.
     QCOMPARE(TestDb::scalar(
@@ -225,7 +226,7 @@ void TestSubeler::newBranchOfferedByTheOrdersScreen()
     m_form->close();
 
     // The next opening of the orders screen offers it in its branch filter.
-    Tsiparisform siparisler(*m_ana, m_ana.get());
+    Tsiparisform siparisler(m_ana->desk(), m_ana->frxReport1(), m_ana.get());
     siparisler.show();
     QVERIFY(QTest::qWaitForWindowExposed(&siparisler));
     QVERIFY(siparisler.suiComboBox3->findText(QStringLiteral("Beşiktaş")) >= 0);
@@ -246,7 +247,7 @@ void TestSubeler::toolbarOpensTheScreenModally()
         modal = f->isModal();
         QTest::keyClick(f->DBAdvGrid1, Qt::Key_Escape);
     });
-    QTest::mouseClick(m_ana->AdvGlowButton4, Qt::LeftButton);
+    QTest::mouseClick(kontrol<QToolButton>(*m_ana, "AdvGlowButton4"), Qt::LeftButton);
     QCOMPARE(baslik, QStringLiteral("Şubeler Ekranı"));
     QCOMPARE(satir, 3);
     QVERIFY(modal);

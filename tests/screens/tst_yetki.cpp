@@ -1,6 +1,7 @@
 // Rights across the program: who counts as an administrator, the screens and actions refused to
 // everyone else, a grant taking effect at once, and the database account the program runs with.
 #include "anaekran.h"
+#include "kontrol.h"
 #include "datamodule.h"
 #include "dbcombobox.h"
 #include "dbgrid.h"
@@ -216,16 +217,16 @@ void TestYetki::ekranlarReddedilir()
     modallariKapat();
 
     girisYap(QStringLiteral("diger"));
-    ana.Kullanclemleri1->trigger();
-    ana.Yedekleme1->trigger();
+    kontrol<QAction>(ana, "Kullanclemleri1")->trigger();
+    kontrol<QAction>(ana, "Yedekleme1")->trigger();
     QCOMPARE(m_ui->texts(), (QStringList { Reddedildi, Reddedildi }));
     QVERIFY(m_acilanlar.isEmpty());
 
     m_ui->clear();
     girisYap(QStringLiteral("yonetici"));
-    ana.Kullanclemleri1->trigger();
+    kontrol<QAction>(ana, "Kullanclemleri1")->trigger();
     QCOMPARE(m_acilanlar, QStringList { QStringLiteral("Tkullaniciform") });
-    ana.Yedekleme1->trigger();
+    kontrol<QAction>(ana, "Yedekleme1")->trigger();
     QVERIFY(!m_ui->texts().contains(Reddedildi));
     QCOMPARE(
         m_acilanlar, (QStringList { QStringLiteral("Tkullaniciform"), QStringLiteral("Tyedeklemeform") }));
@@ -242,7 +243,7 @@ void TestYetki::musteriDegisiklikleriReddedilir()
                        " ('Ece Ak','05324445566')"));
     Tanaekranform ana;
     girisYap(QStringLiteral("diger"));
-    Tmusteriform f(&ana);
+    Tmusteriform f(ana.frxReport1(), &ana);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     DbNavigator *nav = f.suiDBNavigator1;
@@ -273,7 +274,7 @@ void TestYetki::musteriDegisiklikleriReddedilir()
     QVERIFY(m_ui->shown.isEmpty());
     QCOMPARE(q->state(), Dataset::State::Insert);
     QVERIFY(nav->trigger(DbNavigator::Action::Cancel));
-    Tmusteriform yazan(&ana);
+    Tmusteriform yazan(ana.frxReport1(), &ana);
     yazan.show();
     QVERIFY(QTest::qWaitForWindowExposed(&yazan));
     QVERIFY(!yazan.adisoyadi->isReadOnly());
