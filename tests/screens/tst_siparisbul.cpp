@@ -63,7 +63,7 @@ void tst_siparisbul::init()
                        "(3,2,'2024-03-05','NAKİT',1,30.00,'HAZIRLANIYOR','c'),"
                        "(4,3,'2024-03-05','NAKİT',1,null,'HAZIRLANIYOR','d')"));
     m_ana = m_ortam->anaekran();
-    m_form = std::make_unique<Tsiparisform>(*m_ana, m_ana.get());
+    m_form = std::make_unique<Tsiparisform>(m_ana->desk(), m_ana->frxReport1(), m_ana.get());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
