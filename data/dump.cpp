@@ -1,5 +1,7 @@
 #include "dump.h"
 
+#include "sayaclar.h"
+
 #include "dumpconnection.h"
 #include "dumprunner.h"
 #include "dumpwriter.h"
@@ -18,4 +20,7 @@ void MyDump::restoreFromFile(const QString &file)
     ScriptRunner runner(connection.db());
     runner.setProgress(m_progress);
     runner.runFile(file);
+    // A script drops and recreates the tables, and with them the triggers that keep the
+    // dashboard's totals; an older one brings no totals at all.
+    Sayaclar::afterRestore(connection.db());
 }

@@ -1,6 +1,7 @@
 #include "migrations.h"
 
 #include "errors.h"
+#include "sayaclar.h"
 #include "sqlerror.h"
 
 #include <QSqlQuery>
@@ -21,11 +22,17 @@ bool urunler(QSqlDatabase db, Result &);
 bool urunYetkisi(QSqlDatabase db, Result &);
 bool cagrilarTelefonIndeksi(QSqlDatabase db, Result &);
 
+bool sayaclar(QSqlDatabase db, Result &)
+{
+    return Sayaclar::kur(db);
+}
+
 const Step steps[] = {
     { nullptr, nullptr },
     { "urunler", urunler },
     { "urun_yetkisi", urunYetkisi },
     { "cagrilar_telefon", cagrilarTelefonIndeksi },
+    { "sayaclar", sayaclar },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)

@@ -91,6 +91,25 @@ CREATE TABLE IF NOT EXISTS kullaniciyetkiler (
     KEY kullaniciyetkiler_kulid (kulid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
 
+-- The dashboard's totals, kept by the server: every writer moves them through the triggers below,
+-- so reading them costs the same at any size (data/sayaclar.h).
+CREATE TABLE IF NOT EXISTS sayaclar (
+    ad    VARCHAR(20) NOT NULL,
+    deger BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (ad)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+
+CREATE TRIGGER IF NOT EXISTS cagrilar_sayac_ekle AFTER INSERT ON cagrilar FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'cagrilar';
+CREATE TRIGGER IF NOT EXISTS cagrilar_sayac_sil AFTER DELETE ON cagrilar FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'cagrilar';
+CREATE TRIGGER IF NOT EXISTS musteriler_sayac_ekle AFTER INSERT ON musteriler FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'musteriler';
+CREATE TRIGGER IF NOT EXISTS musteriler_sayac_sil AFTER DELETE ON musteriler FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'musteriler';
+CREATE TRIGGER IF NOT EXISTS siparisler_sayac_ekle AFTER INSERT ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'bekleyensiparis' AND coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) = 1;
+CREATE TRIGGER IF NOT EXISTS siparisler_sayac_degis AFTER UPDATE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) - coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0) WHERE ad = 'bekleyensiparis' AND coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) <> coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0);
+CREATE TRIGGER IF NOT EXISTS siparisler_sayac_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'bekleyensiparis' AND coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0) = 1;
+
+-- Filled from the rows already there when the table is new; kept by the triggers from then on.
+INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ'));
+
 -- Calls with the caller's name and the branch name; every call is listed (left joins).
 CREATE OR REPLACE SQL SECURITY INVOKER VIEW mustericagrilari AS
 select c.Id AS id,m.adisoyadi AS adisoyadi,c.telefon AS telefon,c.tarih AS tarih,c.saat AS saat,c.islemdurumu AS islemdurumu,c.hat AS hat,s.subeadi AS subeadi

@@ -112,6 +112,8 @@ void clearTables(QSqlDatabase db)
 {
     for (const char *t : {"cagrilar", "musteriler", "siparisler", "subeler", "kullanicilar", "kullaniciyetkiler", "urunler"})
         exec(db, QStringLiteral("truncate table ") + QLatin1String(t));
+    // TRUNCATE runs no triggers: the server-kept totals start again from the empty tables.
+    exec(db, QStringLiteral("update sayaclar set deger = 0"));
 }
 
 static void runFixture(const QString &command)

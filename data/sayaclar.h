@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+
+class Dataset;
+
+// The dashboard's six counts, kept by the server so that reading them costs the same with a
+// hundred calls or ten million:
+//  - the totals (every call, every customer, the orders neither delivered nor cancelled) live in
+//    the table `sayaclar`, kept by triggers on cagrilar, musteriler and siparisler, so every
+//    writer keeps them exact, other programs and other desks included;
+//  - today's counts (calls, new customers, deliveries due) are counted through the date index,
+//    a range as long as one day.
+// Statements that skip triggers (TRUNCATE, a restore that drops and recreates the tables) leave
+// the totals stale: the upgrade at start recreates missing triggers and recounts, and whoever
+// restores a backup calls afterRestore() when it is done.
+namespace Sayaclar {
+
+// Counter 1..6 as the dashboard numbers them.
+using Degerler = std::array<qint64, 6>;
+
+// The six counts in one round trip, through the data module's counting dataset.
+Degerler oku(Dataset &q, const QDate &bugun);
+// The dashboard label of counter n (1..6) showing `adet`, e.g. "TOPLAM MÜŞTERİ (5)".
+QString etiket(int n, qint64 adet);
+
+// Creates the table and whatever trigger is missing; recounts when it changed anything or a
+// total is missing. Returns true when it changed something. The upgrade's step.
+bool kur(QSqlDatabase db);
+// Sets the totals to the rows there are now, exactly, while other desks go on writing.
+void yenidenSay(QSqlDatabase db);
+// For the restore: after a script has been run (which may have dropped the tables with their
+// triggers, or brought an old `sayaclar` along), brings back the triggers and recounts.
+void afterRestore(QSqlDatabase db);
+
+} // namespace Sayaclar
