@@ -1,11 +1,14 @@
 #include "bench.h"
 
 #include "errors.h"
+#include "migrations.h"
+#include "sayaclar.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -40,7 +43,8 @@ void exec(QSqlDatabase db, const QString &sql)
 
 } // namespace
 
-BenchContext::BenchContext(const QString &serverDir, const Scale &scale) : m_serverDir(serverDir), m_scale(scale)
+BenchContext::BenchContext(const QString &serverDir, const Scale &scale, bool keep)
+    : m_serverDir(serverDir), m_scale(scale), m_keep(keep)
 {
     const QString port = runScript({QStringLiteral("start"), serverDir});
     runScript({QStringLiteral("setup"), serverDir, QStringLiteral("tavlora_bench"), QStringLiteral("tavlora_bench"),
@@ -52,11 +56,26 @@ BenchContext::BenchContext(const QString &serverDir, const Scale &scale) : m_ser
     m_settings.password = QStringLiteral("tavlora_bench");
     m_dm = std::make_unique<Tdm>();
     m_dm->setConnectionSettings(m_settings);
+    // A database seeded by an older build: brought up to date as the program does at start.
+    Migrations::upgrade(db());
     if (!seededAtScale())
         seed();
 }
 
-BenchContext::~BenchContext() = default;
+BenchContext::~BenchContext()
+{
+    m_dm.reset();
+    if (QSqlDatabase::contains(QStringLiteral("bench")))
+        QSqlDatabase::database(QStringLiteral("bench"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    if (m_keep)
+        return;
+    try {
+        runScript({ QStringLiteral("stop"), m_serverDir });
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "tavlora-bench: %s\n", e.message().toUtf8().constData());
+    }
+}
 
 QSqlDatabase BenchContext::db()
 {
@@ -77,8 +96,10 @@ QSqlDatabase BenchContext::db()
 
 bool BenchContext::seededAtScale()
 {
+    // The server-kept totals: exact, and free at ten million calls.
     QSqlQuery q(db());
-    q.exec(QStringLiteral("select (select count(*) from musteriler), (select count(*) from cagrilar), "
+    q.exec(QStringLiteral("select (select deger from sayaclar where ad = 'musteriler'), "
+                          "(select deger from sayaclar where ad = 'cagrilar'), "
                           "(select count(*) from siparisler), (select count(*) from subeler)"));
     return q.next() && q.value(0).toInt() == m_scale.customers && q.value(1).toInt() == m_scale.calls
         && q.value(2).toInt() == m_scale.orders && q.value(3).toInt() == 5;
@@ -121,6 +142,8 @@ void BenchContext::seed()
                 .replace(QStringLiteral("{CUST}"), QString::number(m_scale.customers))
                 .replace(QStringLiteral("{N}"), QString::number(m_scale.orders)));
     exec(c, QStringLiteral("analyze table cagrilar, musteriler, siparisler, subeler"));
+    // TRUNCATE runs no triggers: the server-kept totals are counted afresh.
+    Sayaclar::yenidenSay(c);
     std::printf("seeded %d customers, %d calls, %d orders in %.1f s\n", m_scale.customers, m_scale.calls,
                 m_scale.orders, double(t.elapsed()) / 1000.0);
     std::fflush(stdout);
@@ -160,6 +183,14 @@ double BenchContext::measure(const QString &name, int repetitions, const std::fu
 
 void BenchContext::report(const QString &name, const QString &value)
 {
+    static const QRegularExpression times(QStringLiteral("median ([0-9.]+) ms, p99 ([0-9.]+) ms"));
+    Figure f{ name, value };
+    const auto m = times.match(value);
+    if (m.hasMatch()) {
+        f.median = m.captured(1).toDouble();
+        f.p99 = m.captured(2).toDouble();
+    }
+    m_figures.push_back(f);
     std::printf("%-48s %s   [%s]\n", name.toUtf8().constData(), value.toUtf8().constData(),
                 command(currentBench).toUtf8().constData());
     std::fflush(stdout);

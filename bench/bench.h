@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The benchmark program seeds a private database at a chosen scale (default 100,000 customers,
 // 1,000,000 calls, 300,000 orders) and times the program's own code paths headless.
@@ -24,8 +25,19 @@ public:
         int orders = 300000;
     };
 
-    BenchContext(const QString &serverDir, const Scale &scale);
+    // Starts (or reuses) the private server in serverDir, brings its schema up to date and seeds
+    // it unless it holds the scale already. The server is stopped at the end unless `keep`.
+    BenchContext(const QString &serverDir, const Scale &scale, bool keep = false);
     ~BenchContext();
+
+    // One printed line: its name and text, and the times when it is a timing.
+    struct Figure {
+        QString name;
+        QString text;
+        double median = -1;
+        double p99 = -1;
+    };
+    const std::vector<Figure> &figures() const { return m_figures; }
 
     const Scale &scale() const { return m_scale; }
     // The data module, connected to the seeded database.
@@ -57,6 +69,8 @@ private:
 
     QString m_serverDir;
     Scale m_scale;
+    bool m_keep = false;
+    std::vector<Figure> m_figures;
     Tdm::ConnectionSettings m_settings;
     std::unique_ptr<Tdm> m_dm;
 };

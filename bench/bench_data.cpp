@@ -2,7 +2,7 @@
 #include "bench.h"
 
 #include "clock.h"
-#include "textutil.h"
+#include "sayaclar.h"
 
 namespace {
 
@@ -27,31 +27,17 @@ void benchData(BenchContext &ctx)
             calls.valueAt(r, 0);
     });
 
-    // The six counters, as the main screen counts them.
-    const QString today = TarihSet(Clock::today());
-    const QVector<QStringList> counters{
-        {QStringLiteral(" select count(*) from cagrilar where id is not null"), QStringLiteral(" and tarih= :tarih")},
-        {QStringLiteral(" select count(*) from cagrilar where id is not null")},
-        {QStringLiteral(" select count(*) from musteriler where id is not null"), QStringLiteral(" and kayittarih= :tarih")},
-        {QStringLiteral(" select count(*) from musteriler where id is not null")},
-        {QStringLiteral(" select count(*) from siparisdetay where id is not null "), QStringLiteral(" and teslimtarihi= :tarih")},
-        {QStringLiteral(" select count(*) from siparisdetay where id is not null "),
-         QStringLiteral(" and durum <> \"TESLİM EDİLDİ\" and durum <> \"İPTAL EDİLDİ\"")},
-    };
+    // The six counters as the dashboard reads them: the server-kept totals and today's counts
+    // through the date indexes, one round trip.
+    ctx.measure(QStringLiteral("six counters together, exact"), 200,
+        [&] { Sayaclar::oku(dm.istatistikquery, Clock::today()); });
+    // What counter 2 cost when it counted the rows (the other five are ranges or kept).
     Dataset &q = dm.istatistikquery;
-    auto count = [&](const QStringList &lines) {
+    ctx.measure(QStringLiteral("counter 2 the old way (count of every call)"), 5, [&] {
         q.close();
-        q.setSql(lines);
-        if (q.hasParam(QStringLiteral("tarih")))
-            q.setParam(QStringLiteral("tarih"), today);
+        q.setSql({ QStringLiteral("select count(*) from cagrilar where id is not null") });
         q.open();
-        return q.valueAt(0, 0).toInt();
-    };
-    for (int i = 0; i < counters.size(); ++i)
-        ctx.measure(QStringLiteral("counter %1 (count(*))").arg(i + 1), 50, [&] { count(counters.at(i)); });
-    ctx.measure(QStringLiteral("six counters together"), 50, [&] {
-        for (const auto &c : counters)
-            count(c);
+        q.close();
     });
 }
 
