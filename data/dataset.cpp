@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlField>
 
+#include <limits>
+
 namespace {
 
 bool isIdentChar(QChar c)
@@ -172,8 +174,9 @@ void Dataset::open()
     QString text = sqlText();
     if (text.trimmed().isEmpty() && m_kind == Kind::Table)
         text = QStringLiteral("select * from ") + m_tableName;
-    const QString base = m_kind == Kind::Query ? pageableBase(text) : QString();
-    if (!base.isEmpty() && openPaged(base)) {
+    bool ascending = false;
+    const QString base = m_kind == Kind::Query ? pageableBase(text, &ascending) : QString();
+    if (!base.isEmpty() && openPaged(base, ascending)) {
         m_state = State::Browse;
         m_current = recordCount() > 0 ? 0 : -1;
         m_bof = true;
@@ -225,10 +228,11 @@ void Dataset::close()
     const bool wasOpen = isOpen();
     m_query.reset();
     m_rows.clear();
+    m_tail.clear();
     m_pending = 0;
     m_paged = false;
     m_pageBase.clear();
-    m_maxId = m_lastId = QVariant();
+    m_maxId = m_lastId = m_tailFirstId = QVariant();
     m_current = -1;
     m_bof = m_eof = true;
     m_buffer.clear();
@@ -296,48 +300,105 @@ void Dataset::failed(const QSqlQuery &q) const
 
 // --- Paged lists ------------------------------------------------------------------------------
 //
-// A list ordered newest first (" order by id desc") can hold a million rows. It is read a page at
-// a time by key: the first page at once, the exact count in one query, and later pages as rows
-// are asked for. Rows stored after the opening have higher keys and stay out, as they would of a
-// result read whole.
+// A list ordered newest first (" order by id desc"), or a table's rows in the database's order
+// (a select from one table without an order clause: its key order), can hold ten million rows.
+// It is read a page at a time by key: the first page at once, the exact count in one query, and
+// later pages as rows are asked for, from the front or, for a jump to the end, from the back.
+// Rows stored after the opening have keys above the newest one then and stay out, as they
+// would of a result read whole.
+//
+// Rows held: m_rows from the front, m_tail at the back, and m_pending not yet read between.
 
 namespace {
 constexpr int PageSize = 500;
-}
 
-QString Dataset::pageableBase(const QString &text)
+// The total kept by the server (data/sayaclar.h) that counts a whole unfiltered list.
+QString keptTotal(const QString &base)
+{
+    static const QRegularExpression whole(
+        QStringLiteral("^select \\* from (\\w+) where id is not null$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = whole.match(base.simplified());
+    if (!m.hasMatch())
+        return QString();
+    const QString from = m.captured(1).toLower();
+    if (from == QLatin1String("cagrilar") || from == QLatin1String("mustericagrilari"))
+        return QStringLiteral("cagrilar");
+    if (from == QLatin1String("musteriler"))
+        return QStringLiteral("musteriler");
+    if (from == QLatin1String("siparisler") || from == QLatin1String("siparisdetay"))
+        return QStringLiteral("siparisler");
+    return QString();
+}
+} // namespace
+
+QString Dataset::pageableBase(const QString &text, bool *ascending)
 {
     static const QRegularExpression orderClause(QStringLiteral("\\s+order\\s+by\\s+id\\s+desc\\s*$"),
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression select(QStringLiteral("^\\s*select\\s"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression unsafe(QStringLiteral("\\b(limit|union|group\\s+by|having|for\\s+update|into)\\b|;"),
                                            QRegularExpression::CaseInsensitiveOption);
+    // One base table, no join, no order: InnoDB gives its rows in key order.
+    static const QRegularExpression oneTable(
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(musteriler|cagrilar|siparisler)\\s+where\\s"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression otherOrder(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nested(QStringLiteral("\\bjoin\\b|\\(\\s*select\\b|\\bfrom\\s*\\("),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!select.match(text).hasMatch() || unsafe.match(text).hasMatch())
+        return QString();
     const auto m = orderClause.match(text);
-    if (!m.hasMatch() || !select.match(text).hasMatch())
-        return QString();
-    const QString base = text.left(m.capturedStart());
-    if (unsafe.match(base).hasMatch())
-        return QString();
-    return base;
+    if (m.hasMatch()) {
+        *ascending = false;
+        const QString base = text.left(m.capturedStart());
+        return otherOrder.match(base).hasMatch() ? QString() : base;
+    }
+    if (oneTable.match(text).hasMatch() && !otherOrder.match(text).hasMatch() && !nested.match(text).hasMatch()) {
+        *ascending = true;
+        return text;
+    }
+    return QString();
 }
 
-bool Dataset::openPaged(const QString &base)
+QString Dataset::pageSql(const QString &where, bool forward, int limit) const
 {
+    // Forward runs in the list's order, backward against it.
+    const bool desc = forward != m_ascending;
+    // Put together by hand: the list's own text may hold "%1" (a LIKE pattern), which arg()
+    // would take for a place of its own.
+    return QStringLiteral("select * from (\n") + m_pageBase + QStringLiteral("\n) as tavlora_page where tavlora_page.id <= :tavlora_max")
+        + where + QStringLiteral(" order by tavlora_page.id ") + (desc ? QStringLiteral("desc") : QStringLiteral("asc"))
+        + QStringLiteral(" limit ") + QString::number(limit);
+}
+
+bool Dataset::openPaged(const QString &base, bool ascending)
+{
+    m_ascending = ascending;
+    m_pageBase = base;
+    QVariant maxId;
+    if (ascending) {
+        // The newest key of the table as the bound: one step down its key.
+        static const QRegularExpression from(QStringLiteral("\\bfrom\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+        QSqlQuery top;
+        runQuery(top, QStringLiteral("select max(id) from ") + from.match(base).captured(1), true);
+        maxId = top.next() ? top.value(0) : QVariant();
+        if (maxId.isNull())
+            maxId = 0;
+    } else {
+        maxId = std::numeric_limits<int>::max();
+    }
     QSqlQuery first;
-    runQuery(first, QStringLiteral("select * from (\n%1\n) as tavlora_page order by tavlora_page.id desc limit %2")
-                        .arg(base)
-                        .arg(PageSize + 1),
-             true);
+    runQuery(first, pageSql(QString(), true, PageSize + 1), true, {{QStringLiteral("tavlora_max"), maxId}});
     const QSqlRecord record = first.record();
     if (record.indexOf(QStringLiteral("id")) < 0)
         return false;
     setupFields(record);
     const int idColumn = record.indexOf(QStringLiteral("id"));
     m_rows.clear();
-    QVariant maxId;
+    m_tail.clear();
     int read = 0;
     while (first.next()) {
-        if (read == 0)
+        if (read == 0 && !ascending)
             maxId = first.value(idColumn);
         if (read < PageSize) {
             appendRow(first);
@@ -346,35 +407,77 @@ bool Dataset::openPaged(const QString &base)
         ++read;
     }
     m_paged = true;
-    m_pageBase = base;
     m_maxId = maxId;
     m_pending = 0;
     if (read > PageSize) {
         QSqlQuery count;
-        runQuery(count, QStringLiteral("select count(*) from (\n%1\n) as tavlora_page where tavlora_page.id <= :tavlora_max").arg(base),
-                 true, {{QStringLiteral("tavlora_max"), maxId}});
+        const QString kept = keptTotal(base);
+        if (!kept.isEmpty()) {
+            // The whole list: the server-kept total less the rows stored since, in one statement
+            // (one view of the data), instead of counting every row; counted when the total is
+            // missing.
+            runQuery(count,
+                QStringLiteral("select coalesce((select deger from sayaclar where ad = '") + kept
+                    + QStringLiteral("') - (select count(*) from (\n") + base
+                    + QStringLiteral("\n) as tavlora_page where tavlora_page.id > :tavlora_max), (select count(*) from (\n")
+                    + base + QStringLiteral("\n) as tavlora_page where tavlora_page.id <= :tavlora_max))"),
+                true, {{QStringLiteral("tavlora_max"), maxId}});
+        } else {
+            runQuery(count,
+                QStringLiteral("select count(*) from (\n") + base + QStringLiteral("\n) as tavlora_page where tavlora_page.id <= :tavlora_max"),
+                true, {{QStringLiteral("tavlora_max"), maxId}});
+        }
         count.next();
         m_pending = qMax(0, count.value(0).toInt() - m_rows.size());
     }
     return true;
 }
 
-void Dataset::fetchPage() const
+// The rows between what is held at the front and at the back.
+QString Dataset::holeWhere(bool forward) const
 {
+    const QString after = m_ascending ? QStringLiteral(">") : QStringLiteral("<");
+    const QString before = m_ascending ? QStringLiteral("<") : QStringLiteral(">");
+    QString w;
+    if (!m_rows.isEmpty() && m_lastId.isValid())
+        w += QStringLiteral(" and tavlora_page.id %1 :tavlora_last").arg(after);
+    if (!m_tail.isEmpty() && m_tailFirstId.isValid())
+        w += QStringLiteral(" and tavlora_page.id %1 :tavlora_tail").arg(before);
+    Q_UNUSED(forward)
+    return w;
+}
+
+void Dataset::fetchPage(bool forward) const
+{
+    QVector<QPair<QString, QVariant>> values{{QStringLiteral("tavlora_max"), m_maxId}};
+    const QString where = holeWhere(forward);
+    if (where.contains(QLatin1String(":tavlora_last")))
+        values.append({QStringLiteral("tavlora_last"), m_lastId});
+    if (where.contains(QLatin1String(":tavlora_tail")))
+        values.append({QStringLiteral("tavlora_tail"), m_tailFirstId});
     QSqlQuery page;
-    const_cast<Dataset *>(this)->runQuery(
-        page,
-        QStringLiteral("select * from (\n%1\n) as tavlora_page where tavlora_page.id <= :tavlora_max and "
-                       "tavlora_page.id < :tavlora_last order by tavlora_page.id desc limit %2")
-            .arg(m_pageBase)
-            .arg(PageSize),
-        true, {{QStringLiteral("tavlora_max"), m_maxId}, {QStringLiteral("tavlora_last"), m_lastId}});
+    const_cast<Dataset *>(this)->runQuery(page, pageSql(where, forward, PageSize), true, values);
     const int idColumn = page.record().indexOf(QStringLiteral("id"));
     int read = 0;
-    while (page.next()) {
-        appendRow(page);
-        m_lastId = page.value(idColumn);
-        ++read;
+    if (forward) {
+        while (page.next()) {
+            appendRow(page);
+            m_lastId = page.value(idColumn);
+            ++read;
+        }
+    } else {
+        QVector<Row> rows;
+        while (page.next()) {
+            Row r;
+            r.values.resize(m_fields.size());
+            for (int c = 0; c < m_fields.size(); ++c)
+                r.values[c] = m_sourceColumn[c] >= 0 ? page.value(m_sourceColumn[c]) : QVariant();
+            rows.prepend(std::move(r));
+            m_tailFirstId = page.value(idColumn);
+            ++read;
+        }
+        rows.append(m_tail);
+        m_tail = std::move(rows);
     }
     // Rows deleted since the opening leave the list shorter than counted.
     m_pending = read < PageSize ? 0 : qMax(0, m_pending - read);
@@ -384,7 +487,7 @@ void Dataset::fetchPage() const
 
 int Dataset::recordCount() const
 {
-    return isOpen() ? m_rows.size() + m_pending : 0;
+    return isOpen() ? m_rows.size() + m_pending + m_tail.size() : 0;
 }
 
 void Dataset::appendRow(const QSqlQuery &query) const
@@ -399,9 +502,13 @@ void Dataset::appendRow(const QSqlQuery &query) const
 bool Dataset::fetchUpTo(int row) const
 {
     if (m_paged) {
-        while (row >= m_rows.size() && m_pending > 0)
-            fetchPage();
-        return row >= 0 && row < m_rows.size();
+        // From whichever end is nearer: a jump to the last row reads the last page only.
+        while (row >= m_rows.size() && row < m_rows.size() + m_pending) {
+            const int fromFront = row - m_rows.size();
+            const int fromBack = m_rows.size() + m_pending - 1 - row;
+            fetchPage(fromFront <= fromBack);
+        }
+        return row >= 0 && row < recordCount();
     }
     while (row >= m_rows.size() && m_pending > 0 && m_query) {
         if (!m_query->next()) {
@@ -416,11 +523,41 @@ bool Dataset::fetchUpTo(int row) const
     return row >= 0 && row < m_rows.size();
 }
 
+Dataset::Row *Dataset::heldRow(int row) const
+{
+    if (row < 0)
+        return nullptr;
+    if (row < m_rows.size())
+        return &m_rows[row];
+    const int t = row - m_rows.size() - m_pending;
+    return t >= 0 && t < m_tail.size() ? &m_tail[t] : nullptr;
+}
+
+void Dataset::insertHeldRow(int row, const QVector<QVariant> &values)
+{
+    if (row <= m_rows.size() || m_tail.isEmpty())
+        m_rows.insert(qMin(row, int(m_rows.size())), Row{values});
+    else
+        m_tail.insert(qBound(0, row - int(m_rows.size()) - m_pending, int(m_tail.size())), Row{values});
+}
+
+void Dataset::removeHeldRow(int row)
+{
+    if (row < m_rows.size()) {
+        m_rows.remove(row);
+        return;
+    }
+    const int t = row - m_rows.size() - m_pending;
+    if (t >= 0 && t < m_tail.size())
+        m_tail.remove(t);
+}
+
 const QVector<QVariant> *Dataset::rowAt(int row) const
 {
     if (row < 0 || !fetchUpTo(row))
         return nullptr;
-    return &m_rows[row].values;
+    const Row *r = heldRow(row);
+    return r ? &r->values : nullptr;
 }
 
 void Dataset::setCurrent(int row, bool notify)

@@ -70,7 +70,7 @@ public:
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     int rowsAffected() const { return m_rowsAffected; }
     // Rows converted so far (the rest wait on the server or in its buffer).
-    int convertedRows() const { return m_rows.size(); }
+    int convertedRows() const { return m_rows.size() + m_tail.size(); }
 
     // --- Rows ------------------------------------------------------------------------------
     int recordCount() const; // exact; 0 when closed or empty
@@ -140,9 +140,14 @@ private:
     void deriveParams();
     void runQuery(QSqlQuery &query, const QString &text, bool forRead,
                   const QVector<QPair<QString, QVariant>> &extra = {});
-    static QString pageableBase(const QString &text);
-    bool openPaged(const QString &base);
-    void fetchPage() const;
+    static QString pageableBase(const QString &text, bool *ascending);
+    bool openPaged(const QString &base, bool ascending);
+    QString pageSql(const QString &where, bool forward, int limit) const;
+    QString holeWhere(bool forward) const;
+    void fetchPage(bool forward) const;
+    Row *heldRow(int row) const;
+    void insertHeldRow(int row, const QVector<QVariant> &values);
+    void removeHeldRow(int row);
     void appendRow(const QSqlQuery &query) const;
     void setupFields(const QSqlRecord &record);
     bool fetchUpTo(int row) const;
@@ -175,12 +180,16 @@ private:
     // Rows: converted rows first, then the rows still waiting in the server's buffer.
     mutable std::unique_ptr<QSqlQuery> m_query;
     mutable QVector<Row> m_rows;
+    mutable QVector<Row> m_tail; // paged lists: the rows read from the back, in list order
     mutable int m_pending = 0; // rows not yet read from m_query (or from the server, when paged)
-    // Lists ordered newest first are read from the server a page at a time, by key.
+    // Lists ordered newest first, and one table's rows in key order, are read from the server a
+    // page at a time, by key.
     bool m_paged = false;
+    bool m_ascending = false;
     QString m_pageBase;       // the text without its order clause
     QVariant m_maxId;         // the newest key when opened: later rows are not part of the result
-    mutable QVariant m_lastId; // the key of the last converted row
+    mutable QVariant m_lastId; // the key of the last row read from the front
+    mutable QVariant m_tailFirstId; // the key of the first row read from the back
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

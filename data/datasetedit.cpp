@@ -29,7 +29,7 @@ void Dataset::insert()
         post();
     const int row = m_current < 0 ? recordCount() : m_current;
     fetchUpTo(row - 1);
-    m_rows.insert(row, Row{emptyRow()});
+    insertHeldRow(row, emptyRow());
     m_buffer = emptyRow();
     m_modified = QVector<bool>(m_fields.size(), false);
     m_editRow = row;
@@ -167,7 +167,7 @@ void Dataset::rereadRow(int row)
     for (int c = 0; c < m_fields.size(); ++c) {
         const int src = rec.indexOf(m_fields.at(c).name);
         if (src >= 0)
-            m_rows[row].values[c] = q.value(src);
+            heldRow(row)->values[c] = q.value(src);
     }
 }
 
@@ -181,7 +181,7 @@ void Dataset::post()
         storeUpdate();
     // Stored: the buffer becomes the row.
     const int row = m_editRow;
-    m_rows[row].values = m_buffer;
+    heldRow(row)->values = m_buffer;
     rereadRow(row);
     m_buffer.clear();
     m_modified.clear();
@@ -206,7 +206,7 @@ void Dataset::cancel()
     // post the dropped row.
     setState(State::Browse);
     if (inserting) {
-        m_rows.remove(row);
+        removeHeldRow(row);
         Q_EMIT rowRemoved(row);
         const int count = recordCount();
         m_current = count == 0 ? -1 : qMin(row, count - 1);
@@ -242,7 +242,7 @@ void Dataset::remove()
     if (!q.exec())
         failed(q);
     const int row = m_current;
-    m_rows.remove(row);
+    removeHeldRow(row);
     Q_EMIT rowRemoved(row);
     const int count = recordCount();
     m_current = count == 0 ? -1 : qMin(row, count - 1);

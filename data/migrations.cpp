@@ -27,12 +27,32 @@ bool sayaclar(QSqlDatabase db, Result &)
     return Sayaclar::kur(db);
 }
 
+// The customers' folded search column (as in schema.sql) and its index.
+bool musteriArama(QSqlDatabase db, Result &)
+{
+    const bool sutun = hasColumn(db, QStringLiteral("musteriler"), QStringLiteral("arama"));
+    const bool indeks = hasIndex(db, QStringLiteral("musteriler"), QStringLiteral("musteriler_arama"));
+    if (sutun && indeks)
+        return false;
+    QStringList degisiklik;
+    if (!sutun)
+        degisiklik << QStringLiteral(
+            "ADD COLUMN arama VARCHAR(182) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin GENERATED ALWAYS AS "
+            "(replace(replace(replace(lower(concat_ws('|',adisoyadi,telefon1,telefon2)),'â','a'),'î','i'),'û','u')) "
+            "STORED");
+    if (!indeks)
+        degisiklik << QStringLiteral("ADD KEY musteriler_arama (arama)");
+    exec(db, QStringLiteral("ALTER TABLE musteriler ") + degisiklik.join(QStringLiteral(", ")));
+    return true;
+}
+
 const Step steps[] = {
     { nullptr, nullptr },
     { "urunler", urunler },
     { "urun_yetkisi", urunYetkisi },
     { "cagrilar_telefon", cagrilarTelefonIndeksi },
     { "sayaclar", sayaclar },
+    { "musteriler_arama", musteriArama },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)

@@ -29,12 +29,12 @@ const Tetik tetikler[] = {
     { "musteriler_sayac_sil", "AFTER DELETE ON musteriler",
         "UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'musteriler'" },
     { "siparisler_sayac_ekle", "AFTER INSERT ON siparisler",
-        "UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'bekleyensiparis' AND " BEKLEYEN("new") " = 1" },
+        "UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND " BEKLEYEN("new") " = 1)" },
     { "siparisler_sayac_degis", "AFTER UPDATE ON siparisler",
         "UPDATE sayaclar SET deger = deger + " BEKLEYEN("new") " - " BEKLEYEN("old")
         " WHERE ad = 'bekleyensiparis' AND " BEKLEYEN("new") " <> " BEKLEYEN("old") },
     { "siparisler_sayac_sil", "AFTER DELETE ON siparisler",
-        "UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'bekleyensiparis' AND " BEKLEYEN("old") " = 1" },
+        "UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND " BEKLEYEN("old") " = 1)" },
 };
 
 const char *const tabloSql = "CREATE TABLE IF NOT EXISTS sayaclar (\n"
@@ -104,9 +104,9 @@ bool kur(QSqlDatabase db)
     }
     const bool eksik = Migrations::scalar(db,
                            QStringLiteral("select count(*) from sayaclar where ad in "
-                                          "('cagrilar', 'musteriler', 'bekleyensiparis')"))
+                                          "('cagrilar', 'musteriler', 'siparisler', 'bekleyensiparis')"))
                            .toInt()
-        != 3;
+        != 4;
     if (degisti || eksik) {
         yenidenSay(db);
         return true;
@@ -117,7 +117,7 @@ bool kur(QSqlDatabase db)
 void yenidenSay(QSqlDatabase db)
 {
     Migrations::exec(db, QStringLiteral("INSERT IGNORE INTO sayaclar (ad, deger) VALUES "
-                                        "('cagrilar', 0), ('musteriler', 0), ('bekleyensiparis', 0)"));
+                                        "('cagrilar', 0), ('musteriler', 0), ('siparisler', 0), ('bekleyensiparis', 0)"));
     // Holding the counter rows first: a writer that has already moved a counter holds its row
     // until it commits, so its row is in the count below; one that has not yet waits for us and
     // adds its row on top. The counts are plain reads, so no row of the tables is locked.
@@ -126,6 +126,7 @@ void yenidenSay(QSqlDatabase db)
         Migrations::exec(db, QStringLiteral("SELECT deger FROM sayaclar FOR UPDATE"));
         const qint64 cagri = Migrations::scalar(db, QStringLiteral("select count(*) from cagrilar")).toLongLong();
         const qint64 musteri = Migrations::scalar(db, QStringLiteral("select count(*) from musteriler")).toLongLong();
+        const qint64 siparis = Migrations::scalar(db, QStringLiteral("select count(*) from siparisler")).toLongLong();
         const qint64 bekleyen = Migrations::scalar(db,
             QStringLiteral("select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ'"))
                                     .toLongLong();
@@ -134,6 +135,7 @@ void yenidenSay(QSqlDatabase db)
         };
         yaz("cagrilar", cagri);
         yaz("musteriler", musteri);
+        yaz("siparisler", siparis);
         yaz("bekleyensiparis", bekleyen);
         Migrations::exec(db, QStringLiteral("COMMIT"));
     } catch (...) {
@@ -144,7 +146,8 @@ void yenidenSay(QSqlDatabase db)
 
 void afterRestore(QSqlDatabase db)
 {
-    if (!kur(db))
+    // An older script brings older tables: the whole upgrade, as at start.
+    if (!Migrations::upgrade(db).applied.contains(QStringLiteral("sayaclar")))
         yenidenSay(db);
 }
 

@@ -15,6 +15,8 @@ class Dataset;
 //    writer keeps them exact, other programs and other desks included;
 //  - today's counts (calls, new customers, deliveries due) are counted through the date index,
 //    a range as long as one day.
+// The table also keeps the count of every order, with which a paged list of every row of a
+// table counts itself without reading it (data/dataset.cpp).
 // Statements that skip triggers (TRUNCATE, a restore that drops and recreates the tables) leave
 // the totals stale: the upgrade at start recreates missing triggers and recounts, and whoever
 // restores a backup calls afterRestore() when it is done.
@@ -34,7 +36,8 @@ bool kur(QSqlDatabase db);
 // Sets the totals to the rows there are now, exactly, while other desks go on writing.
 void yenidenSay(QSqlDatabase db);
 // For the restore: after a script has been run (which may have dropped the tables with their
-// triggers, or brought an old `sayaclar` along), brings back the triggers and recounts.
+// triggers, brought tables of an older schema, or an old `sayaclar`), upgrades the schema as at
+// start and recounts.
 void afterRestore(QSqlDatabase db);
 
 } // namespace Sayaclar

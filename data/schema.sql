@@ -35,10 +35,14 @@ CREATE TABLE IF NOT EXISTS musteriler (
     ozelnot        VARCHAR(1000) NULL,
     veresiyelimiti DECIMAL(12,2) NULL,
     indirim        DECIMAL(12,2) NULL,
+    -- The name and both phones folded the Turkish way ("IŞIK" to "ışık", "ALİ" to "ali", "â" to
+    -- "a") in a binary collation: the customer search is a plain byte scan of one short column.
+    arama          VARCHAR(182) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin GENERATED ALWAYS AS (replace(replace(replace(lower(concat_ws('|',adisoyadi,telefon1,telefon2)),'â','a'),'î','i'),'û','u')) STORED,
     PRIMARY KEY (Id),
     KEY musteriler_telefon1 (telefon1),
     KEY musteriler_telefon2 (telefon2),
-    KEY musteriler_kayittarih (kayittarih)
+    KEY musteriler_kayittarih (kayittarih),
+    KEY musteriler_arama (arama)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
 
 CREATE TABLE IF NOT EXISTS siparisler (
@@ -91,7 +95,7 @@ CREATE TABLE IF NOT EXISTS kullaniciyetkiler (
     KEY kullaniciyetkiler_kulid (kulid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
 
--- The dashboard's totals, kept by the server: every writer moves them through the triggers below,
+-- The dashboard's totals and the whole lists' counts, kept by the server: every writer moves them through the triggers below,
 -- so reading them costs the same at any size (data/sayaclar.h).
 CREATE TABLE IF NOT EXISTS sayaclar (
     ad    VARCHAR(20) NOT NULL,
@@ -103,12 +107,12 @@ CREATE TRIGGER IF NOT EXISTS cagrilar_sayac_ekle AFTER INSERT ON cagrilar FOR EA
 CREATE TRIGGER IF NOT EXISTS cagrilar_sayac_sil AFTER DELETE ON cagrilar FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'cagrilar';
 CREATE TRIGGER IF NOT EXISTS musteriler_sayac_ekle AFTER INSERT ON musteriler FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'musteriler';
 CREATE TRIGGER IF NOT EXISTS musteriler_sayac_sil AFTER DELETE ON musteriler FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'musteriler';
-CREATE TRIGGER IF NOT EXISTS siparisler_sayac_ekle AFTER INSERT ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'bekleyensiparis' AND coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) = 1;
+CREATE TRIGGER IF NOT EXISTS siparisler_sayac_ekle AFTER INSERT ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) = 1);
 CREATE TRIGGER IF NOT EXISTS siparisler_sayac_degis AFTER UPDATE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) - coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0) WHERE ad = 'bekleyensiparis' AND coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) <> coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0);
-CREATE TRIGGER IF NOT EXISTS siparisler_sayac_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'bekleyensiparis' AND coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0) = 1;
+CREATE TRIGGER IF NOT EXISTS siparisler_sayac_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0) = 1);
 
 -- Filled from the rows already there when the table is new; kept by the triggers from then on.
-INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ'));
+INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ'));
 
 -- Calls with the caller's name and the branch name; every call is listed (left joins).
 CREATE OR REPLACE SQL SECURITY INVOKER VIEW mustericagrilari AS

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void failedPostStaysInEditMode();
     void serverMessagesKeepTurkishLetters();
     void largeResultConvertsRowsOnlyWhenRead();
+    void pagedListsMatchTheWholeResult_data();
+    void pagedListsMatchTheWholeResult();
     void datesCompareAsCalendarDays_data();
     void datesCompareAsCalendarDays();
     void nullStateIsExcludedByEqualityAndInequality();
@@ -305,6 +307,70 @@ void TestDataset::largeResultConvertsRowsOnlyWhenRead()
     q.last();
     QCOMPARE(q.recNo(), 49999);
     QVERIFY(q.eof());
+}
+
+void TestDataset::pagedListsMatchTheWholeResult_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("order");
+    // Every call or customer (counted by the server-kept totals), a filtered part (counted),
+    // newest first and in the table's key order.
+    QTest::newRow("every call, newest first")  << QStringLiteral(" select * from mustericagrilari where id is not null") << QStringLiteral(" order by id desc");
+    QTest::newRow("some calls, newest first")  << QStringLiteral(" select * from cagrilar where id is not null and telefon like '%1%'") << QStringLiteral(" order by id desc");
+    QTest::newRow("every customer, key order") << QStringLiteral(" select * from musteriler where id is not null ") << QString();
+    QTest::newRow("some customers, key order") << QStringLiteral("Select * from musteriler where id is not null and arama not like '%77%'") << QString();
+}
+
+void TestDataset::pagedListsMatchTheWholeResult()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, order);
+    TestDb::exec(m_check, QStringLiteral("insert into cagrilar (telefon, tarih) select seq, '2020-1-1' from seq_1_to_2400"));
+    TestDb::exec(m_check, QStringLiteral("insert into musteriler (adisoyadi, telefon1) select concat('Müşteri ', seq), seq from seq_1_to_2400"));
+    // Gaps in the keys, as deletes leave them.
+    TestDb::exec(m_check, QStringLiteral("delete from cagrilar where id % 7 = 0"));
+    TestDb::exec(m_check, QStringLiteral("delete from musteriler where id % 7 = 0"));
+    QStringList ids;
+    {
+        QSqlQuery all(m_check);
+        QVERIFY(all.exec(text + (order.isEmpty() ? QStringLiteral(" order by id") : order)));
+        while (all.next())
+            ids << all.value(QStringLiteral("id")).toString();
+    }
+    QVERIFY(ids.size() > 1200);
+
+    Dataset &q = m_dm->islemquery;
+    q.setSql({ text });
+    if (!order.isEmpty())
+        q.addSql(order);
+    q.open();
+    QCOMPARE(q.recordCount(), ids.size());
+    QVERIFY(q.convertedRows() <= 500);
+    // The jump to the end reads the last page only.
+    q.last();
+    QCOMPARE(q.recNo(), ids.size() - 1);
+    QCOMPARE(q.value(QStringLiteral("id")).toString(), ids.last());
+    QVERIFY(q.convertedRows() <= 1000);
+    // A row deleted at the back (a view's rows cannot be).
+    if (!text.contains(QLatin1String("mustericagrilari"))) {
+        q.setRecNo(ids.size() - 3);
+        const QString gone = q.value(QStringLiteral("id")).toString();
+        q.remove();
+        ids.removeAt(ids.size() - 3);
+        const QString table = text.contains(QLatin1String("musteriler")) ? QStringLiteral("musteriler") : QStringLiteral("cagrilar");
+        QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select count(*) from %1 where id = %2").arg(table, gone)).toInt(), 0);
+    }
+    // Read from the back past the middle, then from the front to meet it: every row once, in order.
+    QStringList seen(ids.size());
+    for (int r = ids.size() - 1; r >= ids.size() / 3; --r)
+        seen[r] = q.valueAt(r, QStringLiteral("id")).toString();
+    for (int r = 0; r < ids.size(); ++r) {
+        const QString id = q.valueAt(r, QStringLiteral("id")).toString();
+        QVERIFY2(seen[r].isEmpty() || seen[r] == id, qPrintable(QStringLiteral("row %1").arg(r)));
+        seen[r] = id;
+    }
+    QCOMPARE(seen, ids);
+    QCOMPARE(q.recordCount(), ids.size());
 }
 
 void TestDataset::datesCompareAsCalendarDays_data()

@@ -92,7 +92,7 @@ void tst_migrations::upgradeOfTheFirstSchema()
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select aktif from urunler")).toInt(), 1);
     // The server-kept totals are filled from the rows that were there.
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select group_concat(ad, '=', deger order by ad) from sayaclar")).toString(),
-        QStringLiteral("bekleyensiparis=1,cagrilar=1,musteriler=1"));
+        QStringLiteral("bekleyensiparis=1,cagrilar=1,musteriler=1,siparisler=1"));
 }
 
 QTEST_GUILESS_MAIN(tst_migrations)
