@@ -137,6 +137,19 @@ void DbGrid::onDoubleClicked(const QModelIndex &index)
         Q_EMIT rowActivated(index.row());
 }
 
+QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    Dataset *ds = dataset();
+    if (ds && ds->isOpen() && (modifiers & Qt::ControlModifier) && (action == MoveEnd || action == MoveHome)) {
+        const int row = action == MoveEnd ? ds->recordCount() - 1 : 0;
+        if (row < 0)
+            return QModelIndex();
+        m_model->fetchUpTo(row);
+        return m_model->index(row, qMax(1, currentIndex().column()));
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DbGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!m_menu)

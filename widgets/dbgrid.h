@@ -35,6 +35,9 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Ctrl+End goes to the dataset's last row, not the last row handed to the view so far; a
+    // paged list reads only its last page for it. Ctrl+Home to the first.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void applyWidths();

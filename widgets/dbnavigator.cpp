@@ -12,13 +12,17 @@
 namespace
 {
 
-const DbNavigator::Action AllActions[] = { DbNavigator::Action::Prior, DbNavigator::Action::Next,
-    DbNavigator::Action::Insert, DbNavigator::Action::Delete, DbNavigator::Action::Edit,
+const DbNavigator::Action AllActions[] = { DbNavigator::Action::First, DbNavigator::Action::Prior,
+    DbNavigator::Action::Next, DbNavigator::Action::Last, DbNavigator::Action::Insert, DbNavigator::Action::Delete, DbNavigator::Action::Edit,
     DbNavigator::Action::Post, DbNavigator::Action::Cancel };
 
 QString defaultHint(DbNavigator::Action a)
 {
     switch (a) {
+    case DbNavigator::Action::First:
+        return QStringLiteral("İlk kayıt");
+    case DbNavigator::Action::Last:
+        return QStringLiteral("Son kayıt");
     case DbNavigator::Action::Prior:
         return QStringLiteral("Önceki kayıt");
     case DbNavigator::Action::Next:
@@ -55,6 +59,14 @@ QIcon actionIcon(DbNavigator::Action a)
     switch (a) {
     case DbNavigator::Action::Prior:
         p.drawPolygon(QPolygonF({ QPointF(32, 10), QPointF(14, 24), QPointF(32, 38) }));
+        break;
+    case DbNavigator::Action::First:
+        p.drawLine(QPointF(12, 10), QPointF(12, 38));
+        p.drawPolygon(QPolygonF({ QPointF(36, 10), QPointF(20, 24), QPointF(36, 38) }));
+        break;
+    case DbNavigator::Action::Last:
+        p.drawLine(QPointF(36, 10), QPointF(36, 38));
+        p.drawPolygon(QPolygonF({ QPointF(12, 10), QPointF(28, 24), QPointF(12, 38) }));
         break;
     case DbNavigator::Action::Next:
         p.drawPolygon(QPolygonF({ QPointF(16, 10), QPointF(34, 24), QPointF(16, 38) }));
@@ -149,6 +161,10 @@ void DbNavigator::setHint(Action action, const QString &hint)
 QString DbNavigator::actionName(Action action)
 {
     switch (action) {
+    case Action::First:
+        return QStringLiteral("First");
+    case Action::Last:
+        return QStringLiteral("Last");
     case Action::Prior:
         return QStringLiteral("Prior");
     case Action::Next:
@@ -175,6 +191,8 @@ void DbNavigator::updateButtons()
     const bool browsing = open && !editing;
     const int count = open ? ds->recordCount() : 0;
     const int row = open ? ds->recNo() : -1;
+    m_buttons.value(Action::First)->setEnabled(browsing && row > 0);
+    m_buttons.value(Action::Last)->setEnabled(browsing && row >= 0 && row < count - 1);
     m_buttons.value(Action::Prior)->setEnabled(browsing && row > 0);
     m_buttons.value(Action::Next)->setEnabled(browsing && row >= 0 && row < count - 1);
     m_buttons.value(Action::Insert)->setEnabled(browsing);
@@ -198,6 +216,12 @@ bool DbNavigator::trigger(Action action)
             && !ui().okCancel(QStringLiteral("Delete record?"), UiServices::applicationTitle()))
             return;
         switch (action) {
+        case Action::First:
+            ds->first();
+            break;
+        case Action::Last:
+            ds->last();
+            break;
         case Action::Prior:
             ds->prior();
             break;

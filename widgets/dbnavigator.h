@@ -10,8 +10,8 @@
 
 class QToolButton;
 
-// A record navigator: a row of buttons, any subset of Prior, Next, Insert, Delete, Edit, Post
-// and Cancel, acting on one Dataset. The buttons are named after their action, carry tooltips,
+// A record navigator: a row of buttons, any subset of First, Prior, Next, Last, Insert, Delete,
+// Edit, Post and Cancel, acting on one Dataset. Last reads only the last page of a paged list. The buttons are named after their action, carry tooltips,
 // and are enabled by the dataset's state. Delete asks "Delete record?" (OK/Cancel) first. Every
 // action runs guarded: a failure shows the error box, and a failed post leaves the row being
 // edited with what was typed.
@@ -20,7 +20,7 @@ class DbNavigator : public QWidget
     Q_OBJECT
 
 public:
-    enum class Action { Prior, Next, Insert, Delete, Edit, Post, Cancel };
+    enum class Action { Prior, Next, Insert, Delete, Edit, Post, Cancel, First, Last };
     Q_ENUM(Action)
 
     explicit DbNavigator(QWidget *parent = nullptr);
@@ -28,7 +28,7 @@ public:
     void setDataset(Dataset *dataset);
     Dataset *dataset() const { return m_dataset; }
 
-    // The buttons shown, in this order (default: all seven).
+    // The buttons shown, in this order (default: all nine).
     void setActions(const QVector<Action> &actions);
     QVector<Action> actions() const { return m_actions; }
     QToolButton *button(Action action) const { return m_buttons.value(action); }

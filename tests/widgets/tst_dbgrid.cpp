@@ -25,6 +25,7 @@ private Q_SLOTS:
     void currentRowFollowsTheDatasetBothWays();
     void rowsInsertedAndRemovedByTheDatasetReachTheGrid();
     void largeListOpensWithoutConvertingItsRows();
+    void ctrlEndJumpsToTheLastRowOfAPagedList();
     void doubleClickReportsTheRow();
     void menuShortcutsWorkOnlyWhileTheGridHasFocus();
 
@@ -220,6 +221,34 @@ void TestDbGrid::largeListOpensWithoutConvertingItsRows()
     QVERIFY(grid.model()->rowCount() > DatasetModel::ChunkSize);
     QVERIFY(grid.model()->rowCount() < 10 * DatasetModel::ChunkSize);
     QVERIFY(q.convertedRows() < 10 * DatasetModel::ChunkSize);
+    q.close();
+}
+
+void TestDbGrid::ctrlEndJumpsToTheLastRowOfAPagedList()
+{
+    TestDb::exec(m_check,
+        QStringLiteral("insert into cagrilar (telefon, tarih) select seq, '2020-1-1' from seq_1_to_100000"));
+    Dataset &q = m_dm->gelencagridetayquery;
+    q.close();
+    q.setSql({ QStringLiteral("select * from cagrilar where id is not null"), QStringLiteral(" order by id desc") });
+    DbGrid grid;
+    grid.setColumns({ { QStringLiteral("telefon"), QStringLiteral("Telefon"), 100 } });
+    grid.setDataset(&q);
+    grid.resize(300, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    q.open();
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(q.recNo(), 99999);
+    QCOMPARE(grid.currentIndex().row(), 99999);
+    QCOMPARE(q.value(QStringLiteral("telefon")).toString(), QStringLiteral("1"));
+    // The first page and the last, not the hundred thousand rows between.
+    QVERIFY2(q.convertedRows() <= 1000, qPrintable(QString::number(q.convertedRows())));
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(q.recNo(), 0);
+    QCOMPARE(q.value(QStringLiteral("telefon")).toString(), QStringLiteral("100000"));
     q.close();
 }
 

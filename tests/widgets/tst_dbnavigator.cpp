@@ -86,9 +86,9 @@ void TestDbNavigator::buttonsFollowTheDatasetState_data()
     QTest::addColumn<QString>("enabled");
     QTest::newRow("closed") << QStringLiteral("closed") << QString();
     QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("Insert");
-    QTest::newRow("first") << QStringLiteral("first") << QStringLiteral("Next Insert Delete Edit");
-    QTest::newRow("middle") << QStringLiteral("middle") << QStringLiteral("Prior Next Insert Delete Edit");
-    QTest::newRow("last") << QStringLiteral("last") << QStringLiteral("Prior Insert Delete Edit");
+    QTest::newRow("first") << QStringLiteral("first") << QStringLiteral("Next Last Insert Delete Edit");
+    QTest::newRow("middle") << QStringLiteral("middle") << QStringLiteral("First Prior Next Last Insert Delete Edit");
+    QTest::newRow("last") << QStringLiteral("last") << QStringLiteral("First Prior Insert Delete Edit");
     QTest::newRow("editing") << QStringLiteral("editing") << QStringLiteral("Post Cancel");
     QTest::newRow("inserting") << QStringLiteral("inserting") << QStringLiteral("Post Cancel");
 }
