@@ -9,11 +9,15 @@
 #include "dateedit.h"
 #include "dbgrid.h"
 #include "gelencagri.h"
+#include "girisekrani.h"
+#include "musteriara.h"
 #include "musteriler.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QKeyEvent>
 
 namespace
 {
@@ -36,6 +40,39 @@ void benchScreensA(BenchContext &ctx)
             ciz(f.DBAdvGrid1);
             f.close();
         });
+
+    // Memory held by one opening of the calls screen (shown and painted, before it closes).
+    {
+        std::vector<double> growth;
+        for (int i = 0; i < 5; ++i) {
+            const double before = BenchContext::rssMb();
+            Tgelencagriform f(nullptr);
+            f.show();
+            ciz(f.DBAdvGrid1);
+            growth.push_back(BenchContext::rssMb() - before);
+            f.close();
+        }
+        std::sort(growth.begin(), growth.end());
+        ctx.report(QStringLiteral("calls screen: memory growth on each opening"),
+            QStringLiteral("%1 MB (max of 5: %2 MB)").arg(growth[2], 0, 'f', 1).arg(growth.back(), 0, 'f', 1));
+    }
+
+    // Ctrl+End in the list of every call: the last row current and painted. Ctrl+Home (untimed)
+    // goes back to the top for the next round.
+    {
+        Tgelencagriform f(nullptr);
+        f.show();
+        ciz(f.DBAdvGrid1);
+        f.DBAdvGrid1->setFocus();
+        ctx.measure(QStringLiteral("calls screen: jump to the last row (Ctrl+End)"), 10, [&] {
+            f.XiButton1Click();
+            ciz(f.DBAdvGrid1);
+            QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::sendEvent(f.DBAdvGrid1, &ctrlEnd);
+            ciz(f.DBAdvGrid1);
+        });
+        f.close();
+    }
 
     // One "Listele" of the last month (unknown callers are every fifth call), painted.
     {
@@ -70,6 +107,25 @@ void benchScreensA(BenchContext &ctx)
             ciz(f.DBAdvGrid1);
             f.close();
         });
+
+    // One keystroke in the picker: the search runs on every change of the text. A piece of a
+    // phone number (few matches: the whole column is scanned) and of a name (many: the first
+    // page fills at once).
+    {
+        QLineEdit hedef;
+        Tmusteriaraform f(&hedef);
+        f.show();
+        ciz(f.DBAdvGrid1);
+        for (const char *typed : { "000123", "yılmaz" }) {
+            const QString text = QString::fromUtf8(typed);
+            ctx.measure(QStringLiteral("customer search: one keystroke in the picker, \"%1\"").arg(text), 20, [&] {
+                f.suiedit1->setText(text.left(text.size() - 1));
+                f.suiedit1->insert(text.right(1));
+                ciz(f.DBAdvGrid1);
+            });
+        }
+        f.close();
+    }
 
     // One customer search ("Listele") over name and both phones, painted.
     {

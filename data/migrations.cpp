@@ -30,6 +30,8 @@ bool sayaclar(QSqlDatabase db, Result &)
 // The customers' folded search column (as in schema.sql) and its index.
 bool musteriArama(QSqlDatabase db, Result &)
 {
+    if (!hasTable(db, QStringLiteral("musteriler")))
+        return false; // not the program's database
     const bool sutun = hasColumn(db, QStringLiteral("musteriler"), QStringLiteral("arama"));
     const bool indeks = hasIndex(db, QStringLiteral("musteriler"), QStringLiteral("musteriler_arama"));
     if (sutun && indeks)
@@ -38,8 +40,8 @@ bool musteriArama(QSqlDatabase db, Result &)
     if (!sutun)
         degisiklik << QStringLiteral(
             "ADD COLUMN arama VARCHAR(182) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin GENERATED ALWAYS AS "
-            "(replace(replace(replace(lower(concat_ws('|',adisoyadi,telefon1,telefon2)),'â','a'),'î','i'),'û','u')) "
-            "STORED");
+            "(if(coalesce(adisoyadi,telefon1,telefon2) is null,null,replace(replace(replace(lower(concat_ws('|',"
+            "adisoyadi,telefon1,telefon2)),'â','a'),'î','i'),'û','u'))) STORED");
     if (!indeks)
         degisiklik << QStringLiteral("ADD KEY musteriler_arama (arama)");
     exec(db, QStringLiteral("ALTER TABLE musteriler ") + degisiklik.join(QStringLiteral(", ")));

@@ -91,6 +91,10 @@ QString etiket(int n, qint64 adet)
 
 bool kur(QSqlDatabase db)
 {
+    // Not the program's database (or an empty one): nothing to count.
+    for (const char *tablo : { "cagrilar", "musteriler", "siparisler" })
+        if (!Migrations::hasTable(db, s(tablo)))
+            return false;
     bool degisti = false;
     if (!Migrations::hasTable(db, QStringLiteral("sayaclar"))) {
         Migrations::exec(db, s(tabloSql));
@@ -147,7 +151,10 @@ void yenidenSay(QSqlDatabase db)
 void afterRestore(QSqlDatabase db)
 {
     // An older script brings older tables: the whole upgrade, as at start.
-    if (!Migrations::upgrade(db).applied.contains(QStringLiteral("sayaclar")))
+    // A script that moved to a database of its own (USE) leaves the connection there: the
+    // program's tables may not be in it.
+    if (!Migrations::upgrade(db).applied.contains(QStringLiteral("sayaclar"))
+        && Migrations::hasTable(db, QStringLiteral("sayaclar")))
         yenidenSay(db);
 }
 

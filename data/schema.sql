@@ -37,7 +37,8 @@ CREATE TABLE IF NOT EXISTS musteriler (
     indirim        DECIMAL(12,2) NULL,
     -- The name and both phones folded the Turkish way ("IŞIK" to "ışık", "ALİ" to "ali", "â" to
     -- "a") in a binary collation: the customer search is a plain byte scan of one short column.
-    arama          VARCHAR(182) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin GENERATED ALWAYS AS (replace(replace(replace(lower(concat_ws('|',adisoyadi,telefon1,telefon2)),'â','a'),'î','i'),'û','u')) STORED,
+    -- NULL when all three are, so that such a customer is found by no text, as before.
+    arama          VARCHAR(182) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin GENERATED ALWAYS AS (if(coalesce(adisoyadi,telefon1,telefon2) is null,null,replace(replace(replace(lower(concat_ws('|',adisoyadi,telefon1,telefon2)),'â','a'),'î','i'),'û','u'))) STORED,
     PRIMARY KEY (Id),
     KEY musteriler_telefon1 (telefon1),
     KEY musteriler_telefon2 (telefon2),

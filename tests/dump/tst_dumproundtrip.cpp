@@ -164,7 +164,7 @@ void TestDumpRoundTrip::smallStatementsAndProgress()
         writer.writeFile(path);
     }
     QVERIFY(calls > 10);
-    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4));
+    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 4)); // the last 4: the server-kept totals
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
