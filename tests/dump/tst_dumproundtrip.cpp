@@ -41,7 +41,7 @@ void TestDumpRoundTrip::initTestCase()
     TestDb::recreate(Source);
     DumpTest::seedHostile(TestDb::open(Source, QStringLiteral("src")));
     m_source = DumpTest::fingerprint(TestDb::open(Source, QStringLiteral("src")));
-    QCOMPARE(m_source.size(), 13); // 9 tables, a sequence and 3 views
+    QCOMPARE(m_source.size(), 14); // 10 tables, a sequence and 3 views
     m_file = backup(QStringLiteral("full.sql"));
 }
 
