@@ -162,6 +162,17 @@ void ScriptRunner::runFile(const QString &path)
 
 void ScriptRunner::run(QIODevice &in, qint64 size)
 {
+    try {
+        runStatements(in, size);
+        finishPending();
+    } catch (...) {
+        abandonPending();
+        throw;
+    }
+}
+
+void ScriptRunner::runStatements(QIODevice &in, qint64 size)
+{
     SqlSplitter splitter;
     QList<SqlSplitter::Statement> pending;
     qint64 read = 0;
@@ -283,37 +294,63 @@ void ScriptRunner::runStatement(const SqlSplitter::Statement &st)
             bytes = text.toUtf8();
         }
     } catch (const ConvertError &e) {
+        finishPending(); // a refused statement before this one is the first fault
         throw FileError(QStringLiteral("line %1: %2").arg(st.line).arg(e.message()));
     }
+    finishPending();
     send(bytes, st.line);
-    ++m_statements;
 }
 
 void ScriptRunner::send(const QByteArray &statement, int line)
 {
     // Straight through the client library: Qt's driver would turn every statement into text and
-    // back and buffer any result.
+    // back and buffer any result. The answer is read only before the next statement goes, so
+    // the file is read and cut while the server works; nothing is sent after a refusal.
     if (!m_mysql)
         m_mysql = mysqlHandle(m_db);
-    const auto fail = [&] {
-        throw DbError(QStringLiteral("ERROR %1 at line %2: %3")
-                          .arg(mysql_errno(m_mysql))
-                          .arg(line)
-                          .arg(QString::fromUtf8(mysql_error(m_mysql))),
-            int(mysql_errno(m_mysql)));
-    };
-    if (mysql_real_query(m_mysql, statement.constData(), statement.size()) != 0)
-        fail();
+    m_pendingLine = line;
+    if (mysql_send_query(m_mysql, statement.constData(), statement.size()) != 0)
+        failPending();
+    m_pending = true;
+}
+
+void ScriptRunner::failPending()
+{
+    throw DbError(QStringLiteral("ERROR %1 at line %2: %3")
+                      .arg(mysql_errno(m_mysql))
+                      .arg(m_pendingLine)
+                      .arg(QString::fromUtf8(mysql_error(m_mysql))),
+        int(mysql_errno(m_mysql)));
+}
+
+void ScriptRunner::finishPending()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    if (mysql_read_query_result(m_mysql) != 0)
+        failPending();
     // A SELECT or a CALL in a script: read its results and drop them, as the client would.
     for (;;) {
         if (MYSQL_RES *res = mysql_store_result(m_mysql))
             mysql_free_result(res);
         else if (mysql_field_count(m_mysql) != 0)
-            fail();
+            failPending();
         const int more = mysql_next_result(m_mysql);
         if (more > 0)
-            fail();
+            failPending();
         if (more < 0)
             break;
+    }
+    ++m_statements;
+}
+
+void ScriptRunner::abandonPending()
+{
+    try {
+        finishPending();
+    } catch (const AppError &) {
+        // The fault being thrown already stops the restore; this only leaves the connection
+        // ready for its next statement.
     }
 }

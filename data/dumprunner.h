@@ -37,7 +37,11 @@ public:
 
 private:
     void runStatement(const SqlSplitter::Statement &st);
+    void runStatements(QIODevice &in, qint64 size);
     void send(const QByteArray &statement, int line);
+    void finishPending();
+    void abandonPending();
+    [[noreturn]] void failPending();
     // True when the statement only sets the script's character set (and is not sent).
     bool charsetStatement(const QString &text);
     void report(qint64 bytes, qint64 total);
@@ -49,4 +53,6 @@ private:
     qint64 m_statements = 0;
     std::function<qint64()> m_position; // bytes of the file read so far, when not `in`'s own
     struct st_mysql *m_mysql = nullptr;
+    bool m_pending = false; // a statement was sent and its answer is not read yet
+    int m_pendingLine = 0;
 };
