@@ -1,4 +1,5 @@
 #include "girisekrani.h"
+#include "urunalani.h"
 
 #include "adlandir.h"
 #include "anaekran.h"
@@ -258,6 +259,7 @@ void Tkulgiris::girisYap()
 void Tkulgiris::anaEkraniAc()
 {
     Tanaekranform anaekran;
+    urunAlaniniBagla(&anaekran);
     anaekran.exec();
 }
 
