@@ -3,7 +3,9 @@
 
 #include "datamodule.h"
 #include "errors.h"
+#include "tutar.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -85,6 +87,13 @@ int Dataset::keyColumn() const
 QVariant Dataset::fitToField(int column, const QVariant &v) const
 {
     const Field &f = m_fields.at(column);
+    // Decimal columns hold amounts: typed text is read the Turkish way or refused, never left to
+    // the server to cut ("1.250" is 1250, not 1,25).
+    if ((f.type == QMetaType::Double || f.type == QMetaType::Float) && v.typeId() == QMetaType::QString) {
+        static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+        const QString etiket = tr.toUpper(f.name.left(1)) + f.name.mid(1);
+        return Tutar::deger(etiket, v.toString());
+    }
     if (f.length > 0 && !v.isNull() && v.typeId() == QMetaType::QString) {
         const QString s = v.toString();
         if (s.size() > f.length)

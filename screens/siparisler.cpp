@@ -231,6 +231,7 @@ void Tsiparisform::kurPanel(QWidget *sayfa)
     sube->setLookup(&dm().subelerquery, QStringLiteral("Id"), QStringLiteral("subeadi"));
     tutar = new DbLineEdit(fis);
     alan(tutar, "tutar");
+    tutar->setAmount(true);
     durum = new DbComboBox(fis);
     alan(durum, "durum");
     durum->addItems({ QStringLiteral("HAZIRLANIYOR"), QStringLiteral("GÖNDERİLDİ"),

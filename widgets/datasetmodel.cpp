@@ -1,6 +1,7 @@
 #include "datasetmodel.h"
 
 #include "dataset.h"
+#include "tutar.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -90,8 +91,14 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return displayText(m_dataset->valueAt(index.row(), col));
+    case Qt::ToolTipRole: {
+        const QVariant v = m_dataset->valueAt(index.row(), col);
+        // Decimal columns are amounts: "1.250,50", whatever form the server sends.
+        const QMetaType::Type type = m_dataset->fields().value(col).type;
+        if (type == QMetaType::Double || type == QMetaType::Float)
+            return Tutar::yaz(v);
+        return displayText(v);
+    }
     case Qt::EditRole:
         return m_dataset->valueAt(index.row(), col);
     default:
