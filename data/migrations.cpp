@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "sqlerror.h"
+#include "yetki.h"
 
 #include <QSqlQuery>
 
@@ -15,6 +16,8 @@ struct Step {
     bool (*run)(QSqlDatabase db, Result &result);
 };
 
+bool yetkilerTekil(QSqlDatabase db, Result &result);
+
 // The steps, oldest first. A step is never removed or reordered once shipped: shops upgrade
 // from any earlier version. Add new steps at the end.
 bool urunler(QSqlDatabase db, Result &);
@@ -26,6 +29,7 @@ const Step steps[] = {
     { "urunler", urunler },
     { "urun_yetkisi", urunYetkisi },
     { "cagrilar_telefon", cagrilarTelefonIndeksi },
+    { "kullaniciyetkiler_kulid_yetkiadi", yetkilerTekil },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)
@@ -75,6 +79,40 @@ bool cagrilarTelefonIndeksi(QSqlDatabase db, Result &)
     if (hasIndex(db, QStringLiteral("cagrilar"), QStringLiteral("cagrilar_telefon")))
         return false;
     exec(db, QStringLiteral("alter table cagrilar add key cagrilar_telefon (telefon)"));
+    return true;
+}
+
+// The orders, calls, branches and reports screens got rights of their own. Every user there was
+// could use them, so every user keeps them (read and write); users made later start from the
+// column defaults. A right is then one row per user: duplicates are merged into the oldest row,
+// ticked where any of them was, which is what the checks read before. The unique index marks the
+// step as done.
+bool yetkilerTekil(QSqlDatabase db, Result &result)
+{
+    const QString index = QStringLiteral("kullaniciyetkiler_kulid_yetkiadi");
+    if (hasIndex(db, QStringLiteral("kullaniciyetkiler"), index))
+        return false;
+    for (const QString &ad : Yetki::yeniAdlar()) {
+        scalar(db,
+            QStringLiteral("insert into kullaniciyetkiler (kulid, yetkiadi, okuma, yazma) select k.id, ?, 1, 1"
+                           " from kullanicilar k where not exists (select 1 from kullaniciyetkiler y"
+                           " where y.kulid = k.id and y.yetkiadi = ?)"),
+            { ad, ad });
+    }
+    const QString cift = QStringLiteral(
+        "(select kulid, yetkiadi, min(Id) as ilk, max(okuma) as okuma, max(yazma) as yazma"
+        " from kullaniciyetkiler where kulid is not null and yetkiadi is not null"
+        " group by kulid, yetkiadi having count(*) > 1) d");
+    const QVariant ciftler = scalar(db, QStringLiteral("select count(*) from ") + cift);
+    if (ciftler.toInt() > 0) {
+        exec(db, QStringLiteral("update kullaniciyetkiler y join ") + cift
+                + QStringLiteral(" on y.Id = d.ilk set y.okuma = d.okuma, y.yazma = d.yazma"));
+        exec(db, QStringLiteral("delete y from kullaniciyetkiler y join ") + cift
+                + QStringLiteral(" on y.kulid = d.kulid and y.yetkiadi = d.yetkiadi and y.Id <> d.ilk"));
+        result.warnings << QStringLiteral("%1 yetki iki kez kayıtlıydı; her biri tek satırda birleştirildi.")
+                               .arg(ciftler.toInt());
+    }
+    exec(db, QStringLiteral("alter table kullaniciyetkiler add unique key %1 (kulid, yetkiadi)").arg(index));
     return true;
 }
 } // namespace

@@ -88,7 +88,8 @@ CREATE TABLE IF NOT EXISTS kullaniciyetkiler (
     okuma    SMALLINT NULL DEFAULT 0,
     yazma    SMALLINT NULL DEFAULT 0,
     PRIMARY KEY (Id),
-    KEY kullaniciyetkiler_kulid (kulid)
+    KEY kullaniciyetkiler_kulid (kulid),
+    UNIQUE KEY kullaniciyetkiler_kulid_yetkiadi (kulid, yetkiadi)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
 
 -- Calls with the caller's name and the branch name; every call is listed (left joins).

@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "fr3text.h"
 #include "report.h"
+#include "yetki.h"
 
 #include <cmath>
 
@@ -320,6 +321,9 @@ void ReportDesigner::redo()
 
 void ReportDesigner::save()
 {
+    // Changing a template is the reports' write right.
+    if (!yetkiVar(Yetki::rapor(), true))
+        throw AppError(QStringLiteral("Bu işlem için yetkiniz yok"));
     m_report.save();
     m_modified = false;
     Q_EMIT changed();

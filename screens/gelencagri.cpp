@@ -13,6 +13,7 @@
 #include "report.h"
 #include "textutil.h"
 #include "uiservices.h"
+#include "yetki.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,6 +29,7 @@ Tgelencagriform::Tgelencagriform(Tanaekranform *anaekran)
         "Tgelencagriform", QStringLiteral("GELEN ÇAĞRI İŞLEMLERİ"), QSize(967, 500), Konum::Ortada, anaekran)
     , m_anaekran(anaekran)
 {
+    setYetki(Yetki::cagri());
     Dataset *liste = &dm().gelencagridetayquery;
     RzPageControl1 = adlandir(new QTabWidget(this), "RzPageControl1");
     auto *sayfa = new QWidget(RzPageControl1);
@@ -158,6 +160,8 @@ void Tgelencagriform::XiButton1Click()
 
 void Tgelencagriform::Yazdr1Click()
 {
+    if (!yetkiKontrol(Yetki::rapor(), false))
+        return;
     // The template reads frxgelencagrilar: this list with its filter and order.
     Report &rapor = m_anaekran->frxReport1();
     rapor.load(programklasoru() + QStringLiteral("raporlar/gelencagrilar.fr3"));
@@ -166,6 +170,8 @@ void Tgelencagriform::Yazdr1Click()
 
 void Tgelencagriform::Sil1Click()
 {
+    if (!yazmaKontrol())
+        return;
     // An empty list has no call to delete: nothing to ask and no statement to send.
     bool sayi = false;
     const int cagrino = DBEdit1->text().toInt(&sayi);

@@ -1,10 +1,14 @@
 #include "kayitformu.h"
 
 #include "adlandir.h"
+#include "dataset.h"
 #include "guard.h"
+#include "uiservices.h"
+#include "yetki.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
@@ -48,6 +52,36 @@ void KayitFormu::done(int result)
         guarded([this] { FormClose(); });
     }
     QDialog::done(result);
+}
+
+int KayitFormu::exec()
+{
+    bool izin = true;
+    if (!m_yetki.isEmpty() && !guarded([&] { izin = yetkiKontrol(m_yetki, false); }))
+        izin = false;
+    if (!izin)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+bool KayitFormu::yazmaKontrol() const
+{
+    return m_yetki.isEmpty() || yetkiKontrol(m_yetki, true);
+}
+
+QString KayitFormu::kaydedilmemisSorusu()
+{
+    return QStringLiteral("Kaydedilmemiş bilgiler var. Çıkmak istiyor musunuz?");
+}
+
+void KayitFormu::closeEvent(QCloseEvent *event)
+{
+    // An unsaved insert or edit goes only when the operator says so.
+    if (m_kayit && m_kayit->isEditing() && !ui().yesNo(kaydedilmemisSorusu(), UiServices::applicationTitle())) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 bool KayitFormu::eventFilter(QObject *watched, QEvent *event)

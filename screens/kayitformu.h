@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QKeySequence>
 
+class Dataset;
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -27,8 +28,22 @@ public:
     bool FormKeyPress(QKeyEvent *event);
 
     void done(int result) override;
+    // Opens the screen only for a user with the read right of its rights row (when it has one).
+    int exec() override;
+
+    // The question asked before unsaved work is thrown away.
+    static QString kaydedilmemisSorusu();
 
 protected:
+    // The screen's rights row: reading opens the screen, writing allows its changes.
+    void setYetki(const QString &yetkiadi) { m_yetki = yetkiadi; }
+    const QString &yetki() const { return m_yetki; }
+    // The write right, saying "Bu işlem için yetkiniz yok" when it is not held.
+    bool yazmaKontrol() const;
+    // The dataset whose unsaved insert or edit closing the screen would drop: closing asks first.
+    void setKayit(Dataset *kayit) { m_kayit = kayit; }
+    void closeEvent(QCloseEvent *event) override;
+
     // An item of a list's popup menu, named as in the design, with its shortcut.
     static QAction *menuOgesi(
         QMenu *menu, const char *ad, const QString &baslik, const QKeySequence &kisayol);
@@ -43,6 +58,8 @@ protected:
 
 private:
     Konum m_konum;
+    QString m_yetki;
+    Dataset *m_kayit = nullptr;
     bool m_gosterildi = false;
     bool m_kapandi = false;
 };

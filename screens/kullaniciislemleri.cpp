@@ -260,7 +260,9 @@ QWidget *Tkullaniciform::kurYetkiSayfasi()
     connect(m_yetkiModel, &QAbstractItemModel::modelReset, this,
         [this] { yetkiSatiriDegisti(dm().kullaniciyetki.recNo()); });
 
+    Label39 = adlandir(new QLabel(sayfa), "Label39");
     auto *l = new QVBoxLayout(sayfa);
+    l->addWidget(Label39);
     l->addWidget(suiDBGrid2);
     return sayfa;
 }
@@ -415,16 +417,26 @@ void Tkullaniciform::TabSheet2Show()
     // An integer key read from the database, written as a number.
     y.addSql(QStringLiteral(" and kulid =") + QString::number(id.toInt()));
     y.open();
-    if (y.recordCount() > 0)
-        return;
+    Label39->setText(QStringLiteral("Yetkileri gösterilen kullanıcı: %1 (%2)")
+                         .arg(t.asString(QStringLiteral("adsoyad")), t.asString(QStringLiteral("kulad"))));
+    // Rows are made only for the rights the user has none for yet (a new user, or rights added
+    // since), with the column defaults; the message says so only then.
+    QStringList var;
+    for (int r = 0; r < y.recordCount(); ++r)
+        var << y.valueAt(r, QStringLiteral("yetkiadi")).toString();
+    bool eklendi = false;
     for (const QString &ad : Yetki::adlar()) {
+        if (var.contains(ad))
+            continue;
         y.append();
         y.setValue(QStringLiteral("kulid"), id.toInt());
         y.setValue(QStringLiteral("yetkiadi"), ad);
         y.post();
+        eklendi = true;
     }
     y.first();
-    ui().info(QStringLiteral("Yetkiler Sisteme Başarı ile Yüklendi"));
+    if (eklendi)
+        ui().info(QStringLiteral("Yetkiler Sisteme Başarı ile Yüklendi"));
 }
 
 void Tkullaniciform::yetkiSatiriniSakla()

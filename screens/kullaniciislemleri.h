@@ -61,6 +61,7 @@ public:
     QLineEdit *suiEdit3 = nullptr;
     QComboBox *suiComboBox1 = nullptr;
     DbGrid *suiDBGrid1 = nullptr;
+    QLabel *Label39 = nullptr; // whose rights the page shows
     QTableView *suiDBGrid2 = nullptr;
 
 protected:

@@ -9,11 +9,13 @@
 #include "dbgrid.h"
 #include "dblineedit.h"
 #include "guard.h"
+#include "kayitkontrol.h"
 #include "leddisplay.h"
 #include "musteriarama.h"
 #include "report.h"
 #include "reportdatasource.h"
 #include "textutil.h"
+#include "uiservices.h"
 #include "yetki.h"
 
 #include <QAction>
@@ -32,6 +34,7 @@ Tmusteriform::Tmusteriform(Tanaekranform *anaekran)
         "Tmusteriform", QStringLiteral("Müşteri İşlemleri"), QSize(958, 480), Konum::Ortada, anaekran)
     , m_anaekran(anaekran)
 {
+    setKayit(&dm().islemquery);
     auto *duzen = new QHBoxLayout(this);
     duzen->setContentsMargins(4, 4, 4, 4);
     duzen->addWidget(kurAramaGrubu());
@@ -181,6 +184,8 @@ void Tmusteriform::DataSource2DataChange()
 
 void Tmusteriform::MterileriYazdr1Click()
 {
+    if (!yetkiKontrol(Yetki::rapor(), false))
+        return;
     // The operator prints the list this screen shows: for this print frxmusteriler reads the
     // screen's list, and afterwards the main screen's customer again.
     Report &rapor = m_anaekran->frxReport1();
@@ -201,12 +206,43 @@ bool Tmusteriform::suiDBNavigator1BeforeAction(DbNavigator::Action action)
     switch (action) {
     case DbNavigator::Action::Insert:
     case DbNavigator::Action::Edit:
-    case DbNavigator::Action::Delete:
-    case DbNavigator::Action::Post:
         return yetkiKontrol(Yetki::musteri(), true);
+    case DbNavigator::Action::Delete:
+        return yetkiKontrol(Yetki::musteri(), true) && silinsinMi();
+    case DbNavigator::Action::Post:
+        return yetkiKontrol(Yetki::musteri(), true) && telefonlarUygun();
     default:
         return true;
     }
+}
+
+bool Tmusteriform::silinsinMi()
+{
+    const Dataset &q = dm().islemquery;
+    if (q.state() == Dataset::State::Insert || q.isEmpty())
+        return true;
+    const int n = KayitKontrol::musteriSiparisSayisi(q.value(QStringLiteral("Id")));
+    if (n == 0)
+        return true;
+    return ui().yesNo(QStringLiteral("Bu müşterinin %1 siparişi var. Müşteri yine de silinsin mi?").arg(n),
+        UiServices::applicationTitle());
+}
+
+bool Tmusteriform::telefonlarUygun()
+{
+    // Callers are found by their number: a number kept by two customers sends the next call to
+    // one of them. The operator decides.
+    const Dataset &q = dm().islemquery;
+    if (!q.isEditing())
+        return true;
+    const auto sahibi = KayitKontrol::telefonSahibi(
+        { q.asString(QStringLiteral("telefon1")), q.asString(QStringLiteral("telefon2")) },
+        q.value(QStringLiteral("Id")));
+    if (!sahibi)
+        return true;
+    return ui().yesNo(QStringLiteral("%1 numarası başka bir müşteriye ait: %2. Yine de kaydedilsin mi?")
+                          .arg(sahibi->telefon, sahibi->musteri),
+        UiServices::applicationTitle());
 }
 
 void Tmusteriform::FormClose()

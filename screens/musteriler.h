@@ -68,6 +68,10 @@ protected:
 private:
     QWidget *kurAramaGrubu();
     QWidget *kurKayitSayfasi();
+    // A customer with orders is deleted only when the operator says so.
+    bool silinsinMi();
+    // A phone number that belongs to another customer is stored only when the operator says so.
+    bool telefonlarUygun();
 
     Tanaekranform *m_anaekran;
 };

@@ -6,6 +6,9 @@
 #include "dbgrid.h"
 #include "dblineedit.h"
 #include "dbnavigator.h"
+#include "kayitkontrol.h"
+#include "uiservices.h"
+#include "yetki.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +18,9 @@
 Tsubeform::Tsubeform(QWidget *parent)
     : KayitFormu("Tsubeform", QStringLiteral("Şubeler Ekranı"), QSize(326, 339), Konum::Tasarimda, parent)
 {
+    setYetki(Yetki::sube());
     Dataset *q = &dm().islemquery;
+    setKayit(q);
     RzPageControl1 = adlandir(new QTabWidget(this), "RzPageControl1");
     auto *sayfa = new QWidget(RzPageControl1);
     RzPageControl1->addTab(sayfa, QStringLiteral("ŞUBE İŞLEMLERİ"));
@@ -23,6 +28,7 @@ Tsubeform::Tsubeform(QWidget *parent)
     suiDBEdit1 = adlandir(new DbLineEdit(q, QStringLiteral("subeadi"), sayfa), "suiDBEdit1");
     suiDBNavigator1 = adlandir(new DbNavigator(sayfa), "suiDBNavigator1");
     suiDBNavigator1->setDataset(q);
+    suiDBNavigator1->setBeforeAction([this](DbNavigator::Action a) { return suiDBNavigator1BeforeAction(a); });
     DBAdvGrid1 = adlandir(new DbGrid(sayfa), "DBAdvGrid1");
     DBAdvGrid1->setDataset(q);
     DBAdvGrid1->setColumns({
@@ -49,6 +55,35 @@ void Tsubeform::FormShow()
     q.clearSql();
     q.addSql(QStringLiteral(" select * from subeler where id is not null "));
     q.open();
+    // Without the write right the name is read-only: typing would start an edit past the checks.
+    if (!yetkiVar(yetki(), true))
+        suiDBEdit1->setReadOnly(true);
+}
+
+bool Tsubeform::suiDBNavigator1BeforeAction(DbNavigator::Action action)
+{
+    switch (action) {
+    case DbNavigator::Action::Insert:
+    case DbNavigator::Action::Edit:
+    case DbNavigator::Action::Post:
+        return yazmaKontrol();
+    case DbNavigator::Action::Delete: {
+        if (!yazmaKontrol())
+            return false;
+        // Orders name their branch: a branch in use stays.
+        const Dataset &q = dm().islemquery;
+        if (q.state() == Dataset::State::Insert || q.isEmpty())
+            return true;
+        const int n = KayitKontrol::subeSiparisSayisi(q.value(QStringLiteral("Id")));
+        if (n > 0) {
+            ui().info(QStringLiteral("Bu şubeye bağlı %1 sipariş var; şube silinemez.").arg(n));
+            return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 void Tsubeform::FormClose()

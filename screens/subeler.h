@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dbnavigator.h"
 #include "kayitformu.h"
 
 class DbGrid;
 class DbLineEdit;
-class DbNavigator;
 class QTabWidget;
 
 // "Şubeler Ekranı": the branch table in the shared work query islemquery: the list, the bound
@@ -21,6 +21,9 @@ public:
     DbLineEdit *suiDBEdit1 = nullptr; // subeadi
     DbNavigator *suiDBNavigator1 = nullptr;
     DbGrid *DBAdvGrid1 = nullptr;
+
+    // Insert, edit, delete and storing need the write right; a branch that orders use stays.
+    bool suiDBNavigator1BeforeAction(DbNavigator::Action action);
 
 protected:
     void FormShow() override;

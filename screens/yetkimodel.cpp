@@ -2,6 +2,9 @@
 
 #include "dataset.h"
 #include "guard.h"
+#include "yetki.h"
+
+#include <QColor>
 
 YetkiModel::YetkiModel(QObject *parent)
     : DatasetModel(parent)
@@ -17,8 +20,18 @@ bool YetkiModel::isCheckColumn(int column) const
 
 QVariant YetkiModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !isCheckColumn(index.column()))
+    if (!index.isValid())
+        return {};
+    if (!isCheckColumn(index.column())) {
+        // Rights kept from older installations that nothing checks say so.
+        const bool yetkiadi = fieldAt(index.column()).compare(QLatin1String("yetkiadi"), Qt::CaseInsensitive) == 0;
+        const bool bos = yetkiadi && Yetki::kullanilmiyor(DatasetModel::data(index, Qt::EditRole).toString());
+        if (bos && role == Qt::DisplayRole)
+            return DatasetModel::data(index, role).toString() + QStringLiteral(" (kullanılmıyor)");
+        if (bos && role == Qt::ForegroundRole)
+            return QColor(Qt::gray);
         return DatasetModel::data(index, role);
+    }
     // The row being edited shows what was ticked, not what is stored.
     const Dataset *ds = dataset();
     if (!ds)

@@ -45,6 +45,7 @@ class tst_migrations : public QObject
 
 private Q_SLOTS:
     void upgradeOfTheFirstSchema();
+    void existingUsersKeepTheNewScreensRights();
 };
 
 void tst_migrations::upgradeOfTheFirstSchema()
@@ -90,6 +91,45 @@ void tst_migrations::upgradeOfTheFirstSchema()
     QSqlQuery ikinci(old);
     QVERIFY(!ikinci.exec(QStringLiteral("insert into urunler (urunadi, fiyat) values ('içli köfte', 60.00)")));
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select aktif from urunler")).toInt(), 1);
+}
+
+// Every user of an older database could open the orders, calls, branches and reports screens:
+// the upgrade gives each of them those rights, read and write, once. A right kept twice becomes
+// one row, ticked where either was. Users made after the upgrade start from the column defaults.
+void tst_migrations::existingUsersKeepTheNewScreensRights()
+{
+    TestDb::recreateEmpty(QStringLiteral("tst_migrations_rights"));
+    QSqlDatabase db = TestDb::open(QStringLiteral("tst_migrations_rights"), QStringLiteral("rights"));
+    TestDb::loadSchemaFile(db, qEnvironmentVariable("TAVLORA_TEST_DATA") + QStringLiteral("/schema_v1.sql"));
+    DB_EXEC(db, QStringLiteral("insert into kullanicilar (id, adsoyad, kulad, aktif) values (1, 'Ayşe', 'ayse', 1), "
+                               "(2, 'Veli', 'veli', 0)"));
+    DB_EXEC(db, QStringLiteral("insert into kullaniciyetkiler (kulid, yetkiadi, okuma, yazma) values "
+                               "(1, 'Müşteri İşlemleri', 0, 1), (1, 'Müşteri İşlemleri', 1, 0), "
+                               "(1, 'Yönetici İşlemleri', 1, 1), (1, 'Sipariş İşlemleri', 1, 0)"));
+
+    const Migrations::Result r = Migrations::upgrade(db);
+    QVERIFY(r.applied.contains(QStringLiteral("kullaniciyetkiler_kulid_yetkiadi")));
+    QCOMPARE(r.warnings.size(), 1);
+
+    const auto rights = [&](int kulid) {
+        QStringList out;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("select concat(yetkiadi, ' ', okuma, yazma) from kullaniciyetkiler where kulid = %1 "
+                              "order by yetkiadi").arg(kulid));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    // A right the user already had a row for keeps what it says.
+    QCOMPARE(rights(1).join(QLatin1Char('|')), QStringLiteral("Çağrı İşlemleri 11|Müşteri İşlemleri 11|Rapor İşlemleri 11|"
+                                                         "Sipariş İşlemleri 10|Şube İşlemleri 11|Yönetici İşlemleri 11"));
+    QCOMPARE(rights(2).join(QLatin1Char('|')),
+        QStringLiteral("Çağrı İşlemleri 11|Rapor İşlemleri 11|Sipariş İşlemleri 11|Şube İşlemleri 11"));
+
+    DB_EXEC(db, QStringLiteral("insert into kullanicilar (id, adsoyad, kulad, aktif) values (3, 'Yeni', 'yeni', 1)"));
+    QVERIFY(Migrations::upgrade(db).applied.isEmpty());
+    QVERIFY(rights(3).isEmpty());
+    QCOMPARE(rights(1).size(), 6);
 }
 
 QTEST_GUILESS_MAIN(tst_migrations)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -370,7 +371,9 @@ void TestKullaniciIslemleri::yetkiSayfasi()
     f->RzPageControl1->setCurrentIndex(1);
     QCOMPARE(m_ui->texts(), QStringList { QStringLiteral("Yetkiler Sisteme Başarı ile Yüklendi") });
 
-    // One row per right in the given order, nothing ticked.
+    QCOMPARE(f->Label39->text(), QStringLiteral("Yetkileri gösterilen kullanıcı: Ayşe Kaya (ayse)"));
+
+    // A row per right in the given order, nothing ticked.
     QSqlQuery q(db());
     QVERIFY(
         q.exec(QStringLiteral("select kulid, yetkiadi, okuma, yazma from kullaniciyetkiler order by Id")));
@@ -384,6 +387,11 @@ void TestKullaniciIslemleri::yetkiSayfasi()
     QTableView *grid = f->suiDBGrid2;
     QCOMPARE(grid->model()->rowCount(), Yetki::adlar().size());
     QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("Müşteri İşlemleri"));
+    // Rights that nothing checks say so; the screens' rights do not.
+    QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("Fatura İşlemleri (kullanılmıyor)"));
+    QCOMPARE(grid->model()->index(10, 1).data().toString(), QStringLiteral("Yönetici İşlemleri"));
+    QCOMPARE(grid->model()->index(11, 1).data().toString(), QStringLiteral("Ürün İşlemleri"));
+    QCOMPARE(grid->model()->index(12, 1).data().toString(), QStringLiteral("Sipariş İşlemleri"));
 
     // Space ticks the current cell's box; the row is stored when it is left.
     grid->setFocus();
@@ -408,6 +416,17 @@ void TestKullaniciIslemleri::yetkiSayfasi()
     QVERIFY(m_ui->shown.isEmpty());
     QCOMPARE(deger(QStringLiteral("select count(*) from kullaniciyetkiler")).toInt(), Yetki::adlar().size());
     QCOMPARE(grid->model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // A user who has some of the rows gets only the missing ones, and the message with them.
+    QSqlQuery sil(db());
+    QVERIFY(sil.exec(QStringLiteral("delete from kullaniciyetkiler where yetkiadi = 'Rapor İşlemleri'")));
+    f->RzPageControl1->setCurrentIndex(0);
+    f->RzPageControl1->setCurrentIndex(1);
+    QCOMPARE(m_ui->texts(), QStringList { QStringLiteral("Yetkiler Sisteme Başarı ile Yüklendi") });
+    QCOMPARE(deger(QStringLiteral("select count(*) from kullaniciyetkiler")).toInt(), Yetki::adlar().size());
+    QCOMPARE(deger(QStringLiteral("select yazma from kullaniciyetkiler where yetkiadi='Müşteri İşlemleri'"))
+                 .toInt(),
+        1);
 }
 
 void TestKullaniciIslemleri::yetkiKapanirkenSaklanir()

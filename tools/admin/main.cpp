@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "inifile.h"
 #include "password.h"
+#include "yetki.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -16,12 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-const QStringList Rights{
-    QStringLiteral("Müşteri İşlemleri"), QStringLiteral("Fatura İşlemleri"), QStringLiteral("Satış İşlemleri"),
-    QStringLiteral("Paket İşlemleri"), QStringLiteral("Modem İşlemleri"), QStringLiteral("Ödeme İşlemleri"),
-    QStringLiteral("İptal-Dondurma İşlemleri"), QStringLiteral("Kasa İşlemleri"), QStringLiteral("Bilgilendirme İşlemleri"),
-    QStringLiteral("Karşılama İşlemleri"), QStringLiteral("Yönetici İşlemleri"), QStringLiteral("Ürün İşlemleri")};
 
 QString newPassword()
 {
@@ -79,7 +74,7 @@ int main(int argc, char **argv)
                                                    "values (?,?,?,1,0,'1')"),
                                 {args.at(2), args.at(1), Password::hash(pw)});
             const QVariant id = ins.lastInsertId();
-            for (const QString &right : Rights)
+            for (const QString &right : Yetki::adlar())
                 run(db, QStringLiteral("insert into kullaniciyetkiler (kulid,yetkiadi,okuma,yazma) values (?,?,1,1)"),
                     {id, right});
             std::printf("Kullanıcı adı: %s\nŞifre: %s\n", args.at(1).toUtf8().constData(), pw.toUtf8().constData());

@@ -37,12 +37,23 @@ QVariant girisYapan()
 
 QStringList Yetki::adlar()
 {
-    return { QStringLiteral("Müşteri İşlemleri"), QStringLiteral("Fatura İşlemleri"),
+    return QStringList { QStringLiteral("Müşteri İşlemleri"), QStringLiteral("Fatura İşlemleri"),
         QStringLiteral("Satış İşlemleri"), QStringLiteral("Paket İşlemleri"),
         QStringLiteral("Modem İşlemleri"), QStringLiteral("Ödeme İşlemleri"),
         QStringLiteral("İptal-Dondurma İşlemleri"), QStringLiteral("Kasa İşlemleri"),
         QStringLiteral("Bilgilendirme İşlemleri"), QStringLiteral("Karşılama İşlemleri"),
-        QStringLiteral("Yönetici İşlemleri"), Yetki::urun() };
+        QStringLiteral("Yönetici İşlemleri"), urun() }
+        + yeniAdlar();
+}
+
+QStringList Yetki::yeniAdlar()
+{
+    return { siparis(), cagri(), sube(), rapor() };
+}
+
+bool Yetki::kullanilmiyor(const QString &yetkiadi)
+{
+    return yetkiadi != musteri() && yetkiadi != yonetici() && yetkiadi != urun() && !yeniAdlar().contains(yetkiadi);
 }
 
 bool yetkiVar(const QString &yetkiadi, bool yazma)
