@@ -1,5 +1,6 @@
 #include "reportdesigner.h"
 
+#include "datamodule.h"
 #include "errors.h"
 #include "fr3text.h"
 #include "report.h"
@@ -321,8 +322,9 @@ void ReportDesigner::redo()
 
 void ReportDesigner::save()
 {
-    // Changing a template is the reports' write right.
-    if (!yetkiVar(Yetki::rapor(), true))
+    // Changing a template is the reports' write right (of the signed-in user, when there is a
+    // database to sign in to).
+    if (Tdm::instance() && !yetkiVar(Yetki::rapor(), true))
         throw AppError(QStringLiteral("Bu işlem için yetkiniz yok"));
     m_report.save();
     m_modified = false;

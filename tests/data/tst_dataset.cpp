@@ -265,8 +265,8 @@ void TestDataset::failedPostStaysInEditMode()
     q.insert();
     q.setValue(QStringLiteral("tutar"), QStringLiteral("not a number"));
     q.setValue(QStringLiteral("aciklama"), QStringLiteral("typed"));
-    // The server's default mode is strict: a text in a decimal column is refused.
-    QVERIFY_THROWS_EXCEPTION(DbError, q.post());
+    // A text that is no amount is refused before it reaches a decimal column.
+    QVERIFY_THROWS_EXCEPTION(ConvertError, q.post());
     QCOMPARE(q.state(), Dataset::State::Insert);
     QCOMPARE(q.asString(QStringLiteral("aciklama")), QStringLiteral("typed"));
     q.cancel();
