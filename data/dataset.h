@@ -113,6 +113,8 @@ public:
     // Hooks run after a successful post and after every cancel of a pending edit or insert.
     void setAfterPost(std::function<void(Dataset &)> hook) { m_afterPost = std::move(hook); }
     void setAfterCancel(std::function<void(Dataset &)> hook) { m_afterCancel = std::move(hook); }
+    const std::function<void(Dataset &)> &afterPostHook() const { return m_afterPost; }
+    const std::function<void(Dataset &)> &afterCancelHook() const { return m_afterCancel; }
 
     // The table that post writes to: the table dataset's table, or the text's from clause.
     QString updateTable() const;

@@ -70,7 +70,9 @@ std::optional<KayitKontrol::Eksik> KayitKontrol::siparisEksigi(const Dataset &s)
     const auto deger = [&](const char *alan) { return s.value(QLatin1String(alan)); };
     if (bos(deger("sube")))
         return Eksik { QStringLiteral("sube"), QStringLiteral("Şube seçilmedi. Siparişin gönderileceği şubeyi seçiniz.") };
-    const QString tutar = deger("tutar").toString();
+    // A null decimal reads as "0" as text: null is no amount.
+    const QVariant tv = deger("tutar");
+    const QString tutar = tv.isNull() ? QString() : tv.toString();
     if (tutar.trimmed().isEmpty())
         return Eksik { QStringLiteral("tutar"), QStringLiteral("Tutar yazılmadı. Siparişin tutarını yazınız.") };
     if (!Tutar::oku(tutar))

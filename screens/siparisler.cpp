@@ -18,9 +18,12 @@
 #include "guard.h"
 #include "listetoplami.h"
 #include "ozetsorgu.h"
+#include "kayitformu.h"
+#include "kayitkontrol.h"
 #include "report.h"
 #include "textutil.h"
 #include "uiservices.h"
+#include "yetki.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -75,6 +79,7 @@ Tsiparisform::Tsiparisform(Tanaekranform &ana, QWidget *parent)
     connect(SipariiYazdr1, &QAction::triggered, this, [this] { guarded([this] { SipariiYazdr1Click(); }); });
     connect(
         SipariiDzenle1, &QAction::triggered, this, [this] { guarded([this] { SipariiDzenle1Click(); }); });
+    suiDBNavigator1->setBeforeAction([this](DbNavigator::Action a) { return suiDBNavigator1BeforeAction(a); });
     connect(suiDBNavigator1, &DbNavigator::actionDone, this,
         [this] { guarded([this] { suiDBNavigator1Click(); }); });
 
@@ -224,8 +229,7 @@ void Tsiparisform::kurPanel(QWidget *sayfa)
     };
     odemeturu = new DbComboBox(fis);
     alan(odemeturu, "odemeturu");
-    odemeturu->addItems({ QStringLiteral("PEŞİN"), QStringLiteral("NAKİT"), QStringLiteral("KREDİ KARTI"),
-        QStringLiteral("BANKA HAVALESİ"), QStringLiteral("YEMEK FİŞİ") });
+    odemeturu->addItems(KayitKontrol::odemeTurleri());
     sube = new DbLookupComboBox(fis);
     alan(sube, "sube");
     sube->setLookup(&dm().subelerquery, QStringLiteral("Id"), QStringLiteral("subeadi"));
@@ -234,8 +238,10 @@ void Tsiparisform::kurPanel(QWidget *sayfa)
     tutar->setAmount(true);
     durum = new DbComboBox(fis);
     alan(durum, "durum");
-    durum->addItems({ QStringLiteral("HAZIRLANIYOR"), QStringLiteral("GÖNDERİLDİ"),
-        QStringLiteral("TESLİM EDİLDİ"), QStringLiteral("İPTAL EDİLDİ") });
+    durum->addItems(KayitKontrol::durumlar());
+    // The state is one of its four values, picked from the list; a stored state that is none of
+    // them shows no item, and storing asks for one.
+    durum->setEditable(false);
     teslimtarihi = new DbDateEdit(fis);
     alan(teslimtarihi, "teslimtarihi");
     teslimsaati = new DbLineEdit(fis);
@@ -335,7 +341,9 @@ void Tsiparisform::XiButton4Click()
 
     const QString durumFiltresi = suiComboBox1->currentText();
     if (durumFiltresi == QStringLiteral("BEKLEYEN SİPARİŞLER")) {
-        q.addSql(QStringLiteral(" and durum <> \"TESLİM EDİLDİ\" and durum <> \"İPTAL EDİLDİ\""));
+        // An order without a state, or with one that is none of the four, waits too: nothing
+        // stays where no list shows it.
+        q.addSql(QStringLiteral(" and (durum is null or (durum <> \"TESLİM EDİLDİ\" and durum <> \"İPTAL EDİLDİ\"))"));
     } else if (durumFiltresi == QStringLiteral("TESLİM EDİLENLER")) {
         q.addSql(QStringLiteral(" and durum = \"TESLİM EDİLDİ\""));
     } else if (durumFiltresi == QStringLiteral("İPTAL EDİLENLER")) {
@@ -377,10 +385,17 @@ void Tsiparisform::XiButton4Click()
 
 void Tsiparisform::SipariiYazdr1Click()
 {
+    if (!yetkiKontrol(Yetki::rapor(), false))
+        return;
     Dataset &q = dm().siparisdetayquery;
     if (!q.isOpen() || q.recordCount() == 0)
         return;
-    const QString id = q.value(QStringLiteral("id")).toString();
+    makbuz(q.value(QStringLiteral("id")));
+}
+
+void Tsiparisform::makbuz(const QVariant &id)
+{
+    Dataset &q = dm().siparisdetayquery;
     q.close();
     q.clearSql();
     q.addSql(tumSiparislerSatiri());
@@ -396,6 +411,8 @@ void Tsiparisform::SipariiYazdr1Click()
 
 void Tsiparisform::SipariiDzenle1Click()
 {
+    if (!yetkiKontrol(Yetki::siparis(), true))
+        return;
     AdvSmoothPanel1->setVisible(true);
     AdvSmoothPanel1->raise();
 
@@ -433,7 +450,53 @@ void Tsiparisform::SipariiDzenle1Click()
     subeler.open();
     siparisler.edit();
     m_duzenlemede = true;
+    // While the panel edits, storing prints this order's receipt and dropping the edit prints
+    // nothing: the main screen's hooks (its caller's receipt, its reset) wait until the edit ends.
+    m_anaPost = siparisler.afterPostHook();
+    m_anaCancel = siparisler.afterCancelHook();
+    siparisler.setAfterPost([this](Dataset &s) { makbuz(s.value(QStringLiteral("id"))); });
+    siparisler.setAfterCancel([](Dataset &) { });
     paneliBagla(&siparisler);
+}
+
+bool Tsiparisform::suiDBNavigator1BeforeAction(DbNavigator::Action action)
+{
+    Dataset &s = dm().siparislerquery;
+    if (!m_duzenlemede || !s.isEditing())
+        return true;
+    if (action == DbNavigator::Action::Cancel)
+        return ui().yesNo(KayitFormu::kaydedilmemisSorusu(), UiServices::applicationTitle());
+    if (action != DbNavigator::Action::Post)
+        return true;
+    if (!yetkiKontrol(Yetki::siparis(), true))
+        return false;
+    const auto eksik = KayitKontrol::siparisEksigi(s);
+    if (!eksik)
+        return true;
+    // Everything typed stays; the cursor goes where the order is incomplete.
+    ui().info(eksik->mesaj);
+    const QMap<QString, QWidget *> alanlar { { QStringLiteral("sube"), sube }, { QStringLiteral("tutar"), tutar },
+        { QStringLiteral("aciklama"), aciklama }, { QStringLiteral("durum"), durum } };
+    if (QWidget *w = alanlar.value(eksik->alan))
+        w->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+int Tsiparisform::exec()
+{
+    bool izin = false;
+    if (!guarded([&] { izin = yetkiKontrol(Yetki::siparis(), false); }) || !izin)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void Tsiparisform::reject()
+{
+    // The panel's unsaved edit goes only when the operator says so.
+    if (m_duzenlemede && dm().siparislerquery.isEditing()
+        && !ui().yesNo(KayitFormu::kaydedilmemisSorusu(), UiServices::applicationTitle()))
+        return;
+    QDialog::reject();
 }
 
 void Tsiparisform::suiDBNavigator1Click()
@@ -445,6 +508,13 @@ void Tsiparisform::suiDBNavigator1Click()
 
 void Tsiparisform::duzenlemeBitti()
 {
+    if (m_duzenlemede) {
+        Dataset &siparisler = dm().siparislerquery;
+        siparisler.setAfterPost(std::move(m_anaPost));
+        siparisler.setAfterCancel(std::move(m_anaCancel));
+        m_anaPost = nullptr;
+        m_anaCancel = nullptr;
+    }
     m_duzenlemede = false;
     paneliBagla(nullptr);
 }
@@ -471,8 +541,9 @@ void Tsiparisform::FormClose()
     // is closed rather than cancelled, so no receipt comes up.
     if (m_duzenlemede) {
         Dataset &siparisler = dm().siparislerquery;
+        const bool acik = siparisler.isEditing();
         duzenlemeBitti();
-        if (siparisler.isEditing())
+        if (acik)
             siparisler.close();
     }
     dm().islemquery.close();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "dbnavigator.h"
+
 #include <QDialog>
+#include <functional>
 
 class Dataset;
 class DateEdit;
@@ -10,7 +13,6 @@ class DbGrid;
 class DbLineEdit;
 class DbLookupComboBox;
 class DbMemo;
-class DbNavigator;
 class GroupBox;
 class Tanaekranform;
 
@@ -90,6 +92,12 @@ public:
     DbNavigator *suiDBNavigator1 = nullptr; // Post, Cancel
 
     void done(int result) override;
+    // Opens only for a user with the read right of "Sipariş İşlemleri".
+    int exec() override;
+    // Esc and the close box: an unsaved edit of the panel goes only when the operator says so.
+    void reject() override;
+    // Before the panel's Post and Cancel: an incomplete order is not stored, a drop is asked.
+    bool suiDBNavigator1BeforeAction(DbNavigator::Action action);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -106,9 +114,14 @@ private:
     void duzenlemeBitti();
     // The total row, counted by the server for the list as it now stands.
     void toplamGuncelle();
+    // The receipt of one order.
+    void makbuz(const QVariant &id);
 
     Tanaekranform &m_ana;
     bool m_duzenlemede = false;
+    // The order dataset's own hooks, kept aside while the panel edits.
+    std::function<void(Dataset &)> m_anaPost;
+    std::function<void(Dataset &)> m_anaCancel;
     bool m_gosterildi = false;
     bool m_kapandi = false;
 };

@@ -55,6 +55,9 @@ private Q_SLOTS:
     void editIsRefusedWhileTheMainScreenHandlesACall();
     void closingDiscardsTheEditWithoutAReceipt();
     void escapeClosesTheScreen();
+    void incompleteOrderIsNotStored_data();
+    void incompleteOrderIsNotStored();
+    void rightsOfTheScreen();
 
 private:
     // A shown orders screen over a shown main screen.
@@ -70,6 +73,7 @@ private:
     void musteriSec(int id);
     void yaz(QLineEdit *edit, const QString &text);
     void tikla(DbNavigator::Action action);
+    void durumSec(const QString &durum);
     QVariant sql(const QString &text) { return TestDb::scalar(m_ortam->db(), text); }
 
     std::unique_ptr<KayitEkraniOrtami> m_ortam;
@@ -189,6 +193,17 @@ void TestSiparisler::yaz(QLineEdit *edit, const QString &text)
     }
 }
 
+void TestSiparisler::durumSec(const QString &durum)
+{
+    // The state is picked from its list with the keyboard, as an operator does.
+    QComboBox *c = m_form->durum;
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Home);
+    for (int i = 0; c->currentText() != durum && i < c->count(); ++i)
+        QTest::keyClick(c, Qt::Key_Down);
+    QCOMPARE(c->currentText(), durum);
+}
+
 void TestSiparisler::tikla(DbNavigator::Action action)
 {
     QToolButton *b = m_form->suiDBNavigator1->button(action);
@@ -261,9 +276,9 @@ void TestSiparisler::filters_data()
     const QString teslim = QStringLiteral("TESLİM TARİHİ");
     const QString yok;
 
-    // The null state of order 4 fails every state condition.
-    QTest::newRow("defaults: pending, null state left out")
-        << bekleyen << hepsi << hepsi << yok << yok << yok << Idler { 6, 5, 1 };
+    // Order 4 has no state: it waits with the pending ones rather than stay out of every list.
+    QTest::newRow("defaults: pending, null state with them")
+        << bekleyen << hepsi << hepsi << yok << yok << yok << Idler { 6, 5, 4, 1 };
     QTest::newRow("delivered") << QStringLiteral("TESLİM EDİLENLER") << hepsi << hepsi << yok << yok << yok
                                << Idler { 2 };
     QTest::newRow("cancelled") << QStringLiteral("İPTAL EDİLENLER") << hepsi << hepsi << yok << yok << yok
@@ -279,7 +294,7 @@ void TestSiparisler::filters_data()
         << Idler { 6, 4, 3, 2 };
     QTest::newRow("one entry day for both ends")
         << bekleyen << hepsi << hepsi << islem << QStringLiteral("05.03.2024") << QStringLiteral("05.03.2024")
-        << Idler { 5 };
+        << Idler { 5, 4 };
     QTest::newRow("entry range over the month's end")
         << bekleyen << hepsi << hepsi << islem << QStringLiteral("29.02.2024") << QStringLiteral("1.3.2024")
         << Idler { 6, 1 };
@@ -290,7 +305,7 @@ void TestSiparisler::filters_data()
         << QStringLiteral("TESLİM EDİLENLER") << hepsi << hepsi << teslim << QStringLiteral("05.03.2024")
         << QStringLiteral("05.03.2024") << Idler { 2 };
     QTest::newRow("payment") << bekleyen << QStringLiteral("NAKİT") << hepsi << yok << yok << yok
-                             << Idler { 1 };
+                             << Idler { 4, 1 };
     QTest::newRow("branch with a double quote in its name")
         << bugun << hepsi << QStringLiteral("Ali\"nin Yeri") << yok << yok << yok << Idler { 6, 3 };
     QTest::newRow("payment and branch")
@@ -337,7 +352,7 @@ void TestSiparisler::invalidDateShowsTheErrorAndLeavesTheListClosed()
         QStringList { QStringLiteral("Tarih yazılmamış. Tarihi gün.ay.yıl biçiminde yazın (14.12.2026).") });
     listele(QStringLiteral("BEKLEYEN SİPARİŞLER"), QStringLiteral("HEPSİ"), QStringLiteral("HEPSİ"),
         QStringLiteral("TARİHSİZ"), QStringLiteral("TESLİM TARİHİ"), QStringLiteral("abc"), QString());
-    QCOMPARE(liste(), (Idler { 6, 5, 1 }));
+    QCOMPARE(liste(), (Idler { 6, 5, 4, 1 }));
 }
 
 void TestSiparisler::printHoldsExactlyTheSelectedOrder()
@@ -396,11 +411,14 @@ void TestSiparisler::postStoresTheEditRunsTheHookAndListsEveryOrder()
     ac();
     // The main screen holds customer 1: its receipt is what the hook shows.
     musteriSec(1);
+    musteriSec(2);
     int makbuz = 0;
     Idler makbuzdakiler;
-    m_ortam->ui().onShowReport = [&](Report &) {
+    QString metin;
+    m_ortam->ui().onShowReport = [&](Report &r) {
         ++makbuz;
         makbuzdakiler = liste();
+        metin = m_ortam->pdfMetni(r);
     };
 
     listele(QStringLiteral("BUGÜN TESLİM"), QStringLiteral("HEPSİ"), QStringLiteral("Kadıköy"));
@@ -411,11 +429,11 @@ void TestSiparisler::postStoresTheEditRunsTheHookAndListsEveryOrder()
     Dataset &siparis = m_ortam->dm().siparislerquery;
     QCOMPARE(siparis.state(), Dataset::State::Edit);
     QCOMPARE(siparis.value(QStringLiteral("id")).toInt(), 2);
-    QCOMPARE(m_form->tutar->text(), QStringLiteral("20.00"));
+    QCOMPARE(m_form->tutar->text(), QStringLiteral("20,00"));
     QCOMPARE(m_form->sube->currentText(), QStringLiteral("Kadıköy"));
 
-    yaz(m_form->tutar, QStringLiteral("22.75"));
-    yaz(m_form->durum->lineEdit(), QStringLiteral("GÖNDERİLDİ"));
+    yaz(m_form->tutar, QStringLiteral("1.022,75"));
+    durumSec(QStringLiteral("GÖNDERİLDİ"));
     m_form->sube->setFocus();
     QTest::keyClick(m_form->sube, Qt::Key_Up); // Kadıköy -> Merkez
     m_form->aciklama->setFocus();
@@ -429,15 +447,21 @@ void TestSiparisler::postStoresTheEditRunsTheHookAndListsEveryOrder()
         = sql(QStringLiteral("select cast(tutar as char) from siparisler where id=2")).toString();
     const int sube = sql(QStringLiteral("select sube from siparisler where id=2")).toInt();
     QCOMPARE(durum, kaydet ? QStringLiteral("GÖNDERİLDİ") : QStringLiteral("TESLİM EDİLDİ"));
-    QCOMPARE(tutar, kaydet ? QStringLiteral("22.75") : QStringLiteral("20.00"));
+    QCOMPARE(tutar, kaydet ? QStringLiteral("1022.75") : QStringLiteral("20.00"));
     QCOMPARE(sube, kaydet ? 1 : 2);
     QCOMPARE(sql(QStringLiteral("select aciklama from siparisler where id=2")).toString(),
         kaydet ? QStringLiteral("iki pide, acısız") : QStringLiteral("iki pide"));
     QCOMPARE(sql(QStringLiteral("select count(*) from siparisler")).toInt(), 6);
 
-    // The hook finished the order on the main screen: the receipt of its customer, then idle.
-    QCOMPARE(makbuz, 1);
-    QCOMPARE(makbuzdakiler, (Idler { 5, 2, 1 }));
+    // A stored edit prints that order's receipt, never the main screen's customer; a dropped
+    // edit (asked first) prints nothing.
+    QCOMPARE(makbuz, kaydet ? 1 : 0);
+    if (kaydet) {
+        QCOMPARE(makbuzdakiler, (Idler { 2 }));
+        QVERIFY2(metin.contains(QStringLiteral("1.022,75 TL")), qPrintable(metin));
+        QVERIFY2(metin.contains(QStringLiteral("Ayşe Yılmaz")) && !metin.contains(QStringLiteral("Mehmet")),
+            qPrintable(metin));
+    }
     QVERIFY(!m_ana->islemde);
     // Then the panel hides and the list shows every order, the filters untouched.
     QVERIFY(m_form->AdvSmoothPanel1->isHidden());
@@ -445,27 +469,30 @@ void TestSiparisler::postStoresTheEditRunsTheHookAndListsEveryOrder()
     QCOMPARE(liste(), (Idler { 6, 5, 4, 3, 2, 1 }));
     QCOMPARE(m_form->suiComboBox3->currentText(), QStringLiteral("Kadıköy"));
     QVERIFY(!m_form->suiDBNavigator1->button(DbNavigator::Action::Post)->isEnabled());
-    QCOMPARE(m_ortam->ui().texts(), QStringList { QString() });
+    QCOMPARE(m_ortam->ui().texts(),
+        kaydet ? QStringList { QString() } : QStringList { QStringLiteral("Kaydedilmemiş bilgiler var. Çıkmak istiyor musunuz?") });
+    // The main screen's own hooks are back after the edit.
+    QVERIFY(m_ortam->dm().siparislerquery.afterPostHook());
 }
 
 void TestSiparisler::rejectedPostShowsTheServerTextAndStaysInEdit()
 {
     ac();
     duzenle(1);
-    yaz(m_form->durum->lineEdit(), QStringLiteral("ÇOK UZUN BİR DURUM METNİ YAZILDI"));
+    yaz(m_form->teslimsaati, QStringLiteral("ÖĞLEDEN SONRA İKİ İLE ÜÇ ARASI"));
     tikla(DbNavigator::Action::Post);
 
     const QStringList hatalar = m_ortam->ui().texts(QStringLiteral("error"));
     QCOMPARE(hatalar.size(), 1);
-    QVERIFY2(hatalar.first().contains(QStringLiteral("Data too long for column 'durum'")),
-        qPrintable(hatalar.first()));
+    QVERIFY2(hatalar.first().contains(QStringLiteral("teslimsaati")), qPrintable(hatalar.first()));
     QCOMPARE(m_ortam->ui().count(QStringLiteral("report")), 0);
     QVERIFY(m_form->AdvSmoothPanel1->isVisible());
     QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Edit);
-    QCOMPARE(m_form->durum->currentText(), QStringLiteral("ÇOK UZUN BİR DURUM METNİ YAZILDI"));
+    QCOMPARE(m_form->teslimsaati->text(), QStringLiteral("ÖĞLEDEN SONRA İKİ İLE ÜÇ ARASI"));
 
     // Corrected, it stores.
-    yaz(m_form->durum->lineEdit(), QStringLiteral("GÖNDERİLDİ"));
+    yaz(m_form->teslimsaati, QStringLiteral("14:30"));
+    durumSec(QStringLiteral("GÖNDERİLDİ"));
     tikla(DbNavigator::Action::Post);
     QCOMPARE(sql(QStringLiteral("select durum from siparisler where id=1")).toString(),
         QStringLiteral("GÖNDERİLDİ"));
@@ -548,11 +575,16 @@ void TestSiparisler::callDuringTheReceiptWaitsForTheReset()
     m_ortam->ui().onShowReport = [this](Report &) { m_ana->telkaydet(QStringLiteral("05337654321"), 1); };
     tikla(DbNavigator::Action::Post);
 
+    // The edit is stored and printed before the call comes: the main screen, idle, takes the call
+    // up with a new order of its own, which nothing of the panel touches afterwards.
     QCOMPARE(m_ortam->ui().count(QStringLiteral("report")), 1);
-    QCOMPARE(sql(QStringLiteral("select islemdurumu from cagrilar")).toString(), QStringLiteral("CEVAPSIZ"));
-    QVERIFY(!m_ana->islemde);
-    QVERIFY(!m_ortam->dm().siparislerquery.isEditing());
-    QCOMPARE(m_ortam->dm().gelencagriquery.recordCount(), 1);
+    QCOMPARE(sql(QStringLiteral("select cast(tutar as char) from siparisler where id=1")).toString(),
+        QStringLiteral("11.00"));
+    QCOMPARE(sql(QStringLiteral("select islemdurumu from cagrilar")).toString(), QStringLiteral("CEVAPLANDI"));
+    QVERIFY(m_ana->islemde);
+    QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Insert);
+    QCOMPARE(m_ortam->dm().siparislerquery.value(QStringLiteral("musterino")).toInt(), 2);
+    QVERIFY(m_form->AdvSmoothPanel1->isHidden());
 }
 
 void TestSiparisler::editIsRefusedWhileTheMainScreenHandlesACall()
@@ -586,7 +618,24 @@ void TestSiparisler::closingDiscardsTheEditWithoutAReceipt()
     ac();
     duzenle(5);
     yaz(m_form->tutar, QStringLiteral("99.00"));
+    // Esc with an unsaved edit asks; No keeps the screen and everything typed.
+    m_ortam->ui().answers.enqueue(false);
+    QTest::keyClick(m_form->tutar, Qt::Key_Escape);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Kaydedilmemiş bilgiler var. Çıkmak istiyor musunuz?") });
+    QCOMPARE(m_form->tutar->text(), QStringLiteral("99.00"));
+    QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Edit);
+    // Cancel asks the same; No keeps the edit.
+    m_ortam->ui().answers.enqueue(false);
+    tikla(DbNavigator::Action::Cancel);
+    QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Edit);
+    QVERIFY(m_form->AdvSmoothPanel1->isVisible());
+    m_ortam->ui().clear();
+    // Yes closes.
     m_form->close();
+    QVERIFY(m_form->isHidden());
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("yesNo")), 1);
+    m_ortam->ui().clear();
 
     QCOMPARE(sql(QStringLiteral("select cast(tutar as char) from siparisler where id=5")).toString(),
         QStringLiteral("50.00"));
@@ -606,6 +655,82 @@ void TestSiparisler::escapeClosesTheScreen()
     QVERIFY(m_form->isHidden());
     QCOMPARE(m_form->result(), int(QDialog::Rejected));
     QVERIFY(!m_ortam->dm().islemquery.isOpen());
+}
+
+void TestSiparisler::incompleteOrderIsNotStored_data()
+{
+    QTest::addColumn<QString>("hazirlik"); // statement run on order 1 before the edit
+    QTest::addColumn<QString>("tutar");    // typed into Tutar; empty: left as stored
+    QTest::addColumn<QString>("mesaj");
+    QTest::addColumn<QString>("alan");
+
+    QTest::newRow("no branch") << "update siparisler set sube=null where id=1" << ""
+                               << "Şube seçilmedi. Siparişin gönderileceği şubeyi seçiniz." << "sube";
+    QTest::newRow("no amount") << "update siparisler set tutar=null where id=1" << ""
+                               << "Tutar yazılmadı. Siparişin tutarını yazınız." << "tutar";
+    QTest::newRow("not an amount") << "" << "1.25.0"
+                                   << "Tutar alanındaki \"1.25.0\" bir tutar değil. Tutarı 1.250,50 biçiminde yazın."
+                                   << "tutar";
+    QTest::newRow("no order text") << "update siparisler set aciklama='  ' where id=1" << ""
+                                   << "Sipariş detayı yazılmadı. Siparişte neler olduğunu yazınız." << "aciklama";
+    QTest::newRow("unknown state") << "update siparisler set durum='haz' where id=1" << ""
+                                   << "İşlem Durumu \"haz\" olamaz. HAZIRLANIYOR, GÖNDERİLDİ, TESLİM EDİLDİ veya "
+                                      "İPTAL EDİLDİ seçiniz."
+                                   << "durum";
+}
+
+void TestSiparisler::incompleteOrderIsNotStored()
+{
+    QFETCH(QString, hazirlik);
+    QFETCH(QString, tutar);
+    QFETCH(QString, mesaj);
+    QFETCH(QString, alan);
+    if (!hazirlik.isEmpty())
+        DB_EXEC(m_ortam->db(), hazirlik);
+    ac();
+    duzenle(1);
+    yaz(m_form->teslimsaati, QStringLiteral("12:15"));
+    if (!tutar.isEmpty())
+        yaz(m_form->tutar, tutar);
+    tikla(DbNavigator::Action::Post);
+
+    // Said which field, the cursor there, nothing stored, everything typed kept.
+    QCOMPARE(m_ortam->ui().texts(), QStringList { mesaj });
+    QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), alan);
+    QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Edit);
+    QCOMPARE(m_form->teslimsaati->text(), QStringLiteral("12:15"));
+    QCOMPARE(sql(QStringLiteral("select teslimsaati from siparisler where id=1")).toString(), QStringLiteral("11:00"));
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("report")), 0);
+}
+
+// A user without the orders' read right does not get the screen; with read alone the list opens
+// but no order can be edited.
+void TestSiparisler::rightsOfTheScreen()
+{
+    QSqlDatabase db = m_ortam->db();
+    DB_EXEC(db, QStringLiteral("insert into kullanicilar (id, adsoyad, kulad, aktif) values (1,'Yönetici','yonetici',1),"
+                               "(2,'Kasa','kasa',1)"));
+    DB_EXEC(db, QStringLiteral("insert into kullaniciyetkiler (kulid, yetkiadi, okuma, yazma) values "
+                               "(1,'Yönetici İşlemleri',1,1), (2,'Sipariş İşlemleri',0,0)"));
+    Dataset &u = m_ortam->dm().usertable;
+    u.close();
+    u.clearSql();
+    u.addSql(QStringLiteral("select * from kullanicilar where kulad='kasa'"));
+    u.open();
+    if (!m_ana)
+        m_ana = m_ortam->anaekran();
+    {
+        Tsiparisform f(*m_ana, m_ana.get());
+        QCOMPARE(f.exec(), int(QDialog::Rejected));
+        QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Bu işlem için yetkiniz yok") });
+    }
+    DB_EXEC(db, QStringLiteral("update kullaniciyetkiler set okuma=1 where kulid=2"));
+    m_ortam->ui().clear();
+    ac();
+    duzenle(1);
+    QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Bu işlem için yetkiniz yok") });
+    QVERIFY(!m_form->duzenlemede());
+    u.close();
 }
 
 QTEST_MAIN(TestSiparisler)
