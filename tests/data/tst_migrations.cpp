@@ -122,14 +122,14 @@ void tst_migrations::existingUsersKeepTheNewScreensRights()
     };
     // A right the user already had a row for keeps what it says.
     QCOMPARE(rights(1).join(QLatin1Char('|')), QStringLiteral("Çağrı İşlemleri 11|Müşteri İşlemleri 11|Rapor İşlemleri 11|"
-                                                         "Sipariş İşlemleri 10|Şube İşlemleri 11|Yönetici İşlemleri 11"));
+                                                         "Sipariş İşlemleri 10|Şube İşlemleri 11|Ürün İşlemleri 11|Yönetici İşlemleri 11"));
     QCOMPARE(rights(2).join(QLatin1Char('|')),
         QStringLiteral("Çağrı İşlemleri 11|Rapor İşlemleri 11|Sipariş İşlemleri 11|Şube İşlemleri 11"));
 
     DB_EXEC(db, QStringLiteral("insert into kullanicilar (id, adsoyad, kulad, aktif) values (3, 'Yeni', 'yeni', 1)"));
     QVERIFY(Migrations::upgrade(db).applied.isEmpty());
     QVERIFY(rights(3).isEmpty());
-    QCOMPARE(rights(1).size(), 6);
+    QCOMPARE(rights(1).size(), 7);
 }
 
 QTEST_GUILESS_MAIN(tst_migrations)

@@ -46,6 +46,10 @@ private Q_SLOTS:
     void printListsTheRowsOnScreen();
     void ringDuringAnEditKeepsIt();
     void closingDiscardsTheEdit();
+    void phoneOfAnotherCustomerAsks_data();
+    void phoneOfAnotherCustomerAsks();
+    void customerWithOrdersAsksBeforeDelete_data();
+    void customerWithOrdersAsksBeforeDelete();
     void toolbarOpensTheScreenModally();
 
 private:
@@ -328,10 +332,74 @@ void TestMusteriler::closingDiscardsTheEdit()
 {
     tikla(DbNavigator::Action::Insert);
     KayitEkraniOrtami::yaz(m_form->adisoyadi, QStringLiteral("Kaydedilmeyen"));
+    // Asked first: No keeps the screen and the new customer as typed, Yes closes.
+    m_ortam->ui().answers.enqueue(false);
+    QTest::keyClick(m_form->adisoyadi, Qt::Key_Escape);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")),
+        QStringList { QStringLiteral("Kaydedilmemiş bilgiler var. Çıkmak istiyor musunuz?") });
+    QCOMPARE(m_form->adisoyadi->text(), QStringLiteral("Kaydedilmeyen"));
     QTest::keyClick(m_form->adisoyadi, Qt::Key_Escape);
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_ortam->dm().islemquery.isOpen());
     QCOMPARE(TestDb::scalar(m_ortam->db(), QStringLiteral("select count(*) from musteriler")).toInt(), 6);
+}
+
+void TestMusteriler::phoneOfAnotherCustomerAsks_data()
+{
+    QTest::addColumn<bool>("evet");
+    QTest::newRow("Yes stores") << true;
+    QTest::newRow("No keeps the insert") << false;
+}
+
+// Callers are found by phone: a number that another customer has is stored only when the
+// operator says so, and the question names that customer.
+void TestMusteriler::phoneOfAnotherCustomerAsks()
+{
+    QFETCH(bool, evet);
+    tikla(DbNavigator::Action::Insert);
+    KayitEkraniOrtami::yaz(m_form->adisoyadi, QStringLiteral("Yeni Müşteri"));
+    KayitEkraniOrtami::yaz(m_form->telefon2, QStringLiteral("05449532111"));
+    m_ortam->ui().answers.enqueue(evet);
+    m_form->suiDBNavigator1->trigger(DbNavigator::Action::Post);
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")),
+        QStringList { QStringLiteral(
+            "05449532111 numarası başka bir müşteriye ait: Ayşe Kaya (M.No 2). Yine de kaydedilsin mi?") });
+    QCOMPARE(TestDb::scalar(m_ortam->db(), QStringLiteral("select count(*) from musteriler")).toInt(), evet ? 7 : 6);
+    QCOMPARE(m_ortam->dm().islemquery.state(), evet ? Dataset::State::Browse : Dataset::State::Insert);
+    if (!evet)
+        QCOMPARE(m_form->adisoyadi->text(), QStringLiteral("Yeni Müşteri"));
+
+    // Editing a customer's own number asks nothing.
+    if (evet) {
+        m_ortam->ui().clear();
+        sec(1);
+        tikla(DbNavigator::Action::Edit);
+        KayitEkraniOrtami::yaz(m_form->il, QStringLiteral("Bursa"));
+        tikla(DbNavigator::Action::Post);
+        QVERIFY(m_ortam->ui().shown.isEmpty());
+    }
+}
+
+void TestMusteriler::customerWithOrdersAsksBeforeDelete_data()
+{
+    QTest::addColumn<bool>("evet");
+    QTest::newRow("Yes deletes") << true;
+    QTest::newRow("No keeps") << false;
+}
+
+void TestMusteriler::customerWithOrdersAsksBeforeDelete()
+{
+    QFETCH(bool, evet);
+    DB_EXEC(m_ortam->db(), QStringLiteral("insert into siparisler (musterino, aciklama) values (1,'a'),(1,'b'),(1,'c')"));
+    sec(1);
+    m_ortam->ui().answers.enqueue(evet);
+    m_form->suiDBNavigator1->trigger(DbNavigator::Action::Delete);
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")),
+        QStringList { QStringLiteral("Bu müşterinin 3 siparişi var. Müşteri yine de silinsin mi?") });
+    // Yes goes on to the usual confirmation (answered OK by default).
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("okCancel")), evet ? 1 : 0);
+    QCOMPARE(alan(1, "Id").isNull(), evet);
 }
 
 void TestMusteriler::toolbarOpensTheScreenModally()

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void serverErrorsKeepTheRecord();
     void ringDuringAnEditKeepsIt();
     void closingDiscardsTheEdit();
+    void branchInUseIsNotDeleted();
     void newBranchOfferedByTheOrdersScreen();
     void toolbarOpensTheScreenModally();
 
@@ -210,11 +211,34 @@ void TestSubeler::closingDiscardsTheEdit()
     tikla(DbNavigator::Action::Edit);
     m_form->suiDBEdit1->clear();
     KayitEkraniOrtami::yaz(m_form->suiDBEdit1, QStringLiteral("Kaydedilmeyen"));
-    // Esc from the edit itself closes the screen.
+    // Esc with an unsaved edit asks first; No keeps the screen and what was typed.
+    m_ortam->ui().answers.enqueue(false);
+    QTest::keyClick(m_form->suiDBEdit1, Qt::Key_Escape);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")),
+        QStringList { QStringLiteral("Kaydedilmemiş bilgiler var. Çıkmak istiyor musunuz?") });
+    QCOMPARE(m_form->suiDBEdit1->text(), QStringLiteral("Kaydedilmeyen"));
+    QCOMPARE(m_ortam->dm().islemquery.state(), Dataset::State::Edit);
+    // Yes closes without storing.
     QTest::keyClick(m_form->suiDBEdit1, Qt::Key_Escape);
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_ortam->dm().islemquery.isOpen());
     QCOMPARE(subeler(), QStringLiteral("Merkez|Kadıköy|<null>"));
+}
+
+void TestSubeler::branchInUseIsNotDeleted()
+{
+    DB_EXEC(m_ortam->db(), QStringLiteral("insert into siparisler (sube, aciklama) values (2,'a'),(2,'b'),(1,'c')"));
+    m_form->DBAdvGrid1->selectRow(1); // Kadıköy, two orders
+    QVERIFY(!m_form->suiDBNavigator1->trigger(DbNavigator::Action::Delete));
+    QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Bu şubeye bağlı 2 sipariş var; şube silinemez.") });
+    QCOMPARE(subeler(), QStringLiteral("Merkez|Kadıköy|<null>"));
+    // A branch no order uses still goes, after the usual question.
+    m_ortam->ui().clear();
+    m_form->DBAdvGrid1->selectRow(2);
+    tikla(DbNavigator::Action::Delete);
+    QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Delete record?") });
+    QCOMPARE(subeler(), QStringLiteral("Merkez|Kadıköy"));
 }
 
 void TestSubeler::newBranchOfferedByTheOrdersScreen()

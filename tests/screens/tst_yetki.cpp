@@ -9,6 +9,7 @@
 #include "inifile.h"
 #include "kullaniciislemleri.h"
 #include "musteriler.h"
+#include "subeler.h"
 #include "password.h"
 #include "report.h"
 #include "reportdatasource.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void yetkiVar();
     void ekranlarReddedilir();
     void musteriDegisiklikleriReddedilir();
+    void ekranHaklari_data();
+    void ekranHaklari();
     void yetkiHemenGecerli();
     void uygulamaKullanicisiYalnizKendiVeritabaninda();
     void ayarDosyasiYalnizSahibine();
@@ -229,6 +232,59 @@ void TestYetki::ekranlarReddedilir()
     QVERIFY(!m_ui->texts().contains(Reddedildi));
     QCOMPARE(
         m_acilanlar, (QStringList { QStringLiteral("Tkullaniciform"), QStringLiteral("Tyedeklemeform") }));
+}
+
+void TestYetki::ekranHaklari_data()
+{
+    QTest::addColumn<QString>("yetkiadi");
+    QTest::addColumn<QString>("ekran");
+    QTest::addColumn<int>("okuma");
+    QTest::addColumn<int>("yazma");
+
+    for (int okuma : { 0, 1 }) {
+        const char *durum = okuma ? "okuma" : "yok";
+        QTest::addRow("siparişler %s", durum) << "Sipariş İşlemleri" << "Tsiparisform" << okuma << 0;
+        QTest::addRow("çağrılar %s", durum) << "Çağrı İşlemleri" << "Tgelencagriform" << okuma << 0;
+        QTest::addRow("şubeler %s", durum) << "Şube İşlemleri" << "Tsubeform" << okuma << 0;
+    }
+    QTest::addRow("şubeler yazma") << "Şube İşlemleri" << "Tsubeform" << 1 << 1;
+}
+
+// Every record screen opens with its read right only; the branches screen writes with its write
+// right only. The main screen's toolbar is the way in, as for the operator.
+void TestYetki::ekranHaklari()
+{
+    QFETCH(QString, yetkiadi);
+    QFETCH(QString, ekran);
+    QFETCH(int, okuma);
+    QFETCH(int, yazma);
+    const int y = kullanici(QStringLiteral("yonetici"), 1);
+    yetkiVer(y, Yonetici, 1, 1);
+    const int d = kullanici(QStringLiteral("diger"), 1);
+    yetkiVer(d, yetkiadi, okuma, yazma);
+    DB_EXEC(db(), QStringLiteral("insert into subeler (subeadi) values ('Merkez')"));
+    Tanaekranform ana;
+    girisYap(QStringLiteral("diger"));
+    modallariKapat();
+
+    QToolButton *dugme = ekran == QLatin1String("Tsiparisform") ? ana.AdvGlowButton2
+        : ekran == QLatin1String("Tgelencagriform")               ? ana.AdvGlowButton3
+                                                                   : ana.AdvGlowButton4;
+    QTest::mouseClick(dugme, Qt::LeftButton);
+    QCOMPARE(m_acilanlar, okuma ? QStringList { ekran } : QStringList());
+    QCOMPARE(m_ui->texts(), okuma ? QStringList() : QStringList { Reddedildi });
+    m_kapatici->stop();
+
+    if (ekran != QLatin1String("Tsubeform") || !okuma)
+        return;
+    Tsubeform f(&ana);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    m_ui->clear();
+    QCOMPARE(f.suiDBNavigator1->trigger(DbNavigator::Action::Insert), bool(yazma));
+    QCOMPARE(m_ui->texts(), yazma ? QStringList() : QStringList { Reddedildi });
+    QCOMPARE(f.suiDBEdit1->isReadOnly(), !yazma);
+    f.suiDBNavigator1->trigger(DbNavigator::Action::Cancel);
 }
 
 void TestYetki::musteriDegisiklikleriReddedilir()
