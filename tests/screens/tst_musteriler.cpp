@@ -255,7 +255,7 @@ void TestMusteriler::serverErrorsKeepTheRecord()
         QStringLiteral("create trigger musteriler_silinmez before delete on musteriler for each "
                        "row signal sqlstate '45000' set message_text = 'Bu musteri silinemez'"));
     m_ortam->ui().clear();
-    m_ortam->ui().answers.enqueue(true); // "Delete record?"
+    m_ortam->ui().answers.enqueue(true); // "Kaydı silmek istiyor musunuz?"
     tikla(DbNavigator::Action::Delete);
     QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
     QVERIFY(m_ortam->ui().last().text.contains(QStringLiteral("Bu musteri silinemez")));
@@ -341,6 +341,7 @@ void TestMusteriler::closingDiscardsTheEdit()
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")),
         QStringList { QStringLiteral("Kaydedilmemiş bilgiler var. Çıkmak istiyor musunuz?") });
     QCOMPARE(m_form->adisoyadi->text(), QStringLiteral("Kaydedilmeyen"));
+    m_ortam->ui().answers.enqueue(true);
     QTest::keyClick(m_form->adisoyadi, Qt::Key_Escape);
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_ortam->dm().islemquery.isOpen());
@@ -396,11 +397,14 @@ void TestMusteriler::customerWithOrdersAsksBeforeDelete()
     DB_EXEC(m_ortam->db(), QStringLiteral("insert into siparisler (musterino, aciklama) values (1,'a'),(1,'b'),(1,'c')"));
     sec(1);
     m_ortam->ui().answers.enqueue(evet);
+    if (evet)
+        m_ortam->ui().answers.enqueue(true); // the navigator's own question
     m_form->suiDBNavigator1->trigger(DbNavigator::Action::Delete);
-    QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")),
-        QStringList { QStringLiteral("Bu müşterinin 3 siparişi var. Müşteri yine de silinsin mi?") });
-    // Yes goes on to the usual confirmation (answered OK by default).
-    QCOMPARE(m_ortam->ui().count(QStringLiteral("okCancel")), evet ? 1 : 0);
+    // Yes goes on to the usual confirmation.
+    QStringList sorular { QStringLiteral("Bu müşterinin 3 siparişi var. Müşteri yine de silinsin mi?") };
+    if (evet)
+        sorular << QStringLiteral("Kaydı silmek istiyor musunuz?");
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")), sorular);
     QCOMPARE(alan(1, "Id").isNull(), evet);
 }
 

@@ -440,6 +440,8 @@ void TestSiparisler::postStoresTheEditRunsTheHookAndListsEveryOrder()
     m_form->aciklama->selectAll();
     for (const QChar c : QStringLiteral("iki pide, acısız"))
         QTest::sendKeyEvent(QTest::Click, m_form->aciklama, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    if (!kaydet)
+        m_ortam->ui().answers.enqueue(true); // drop what was typed
     tikla(kaydet ? DbNavigator::Action::Post : DbNavigator::Action::Cancel);
 
     const QString durum = sql(QStringLiteral("select durum from siparisler where id=2")).toString();
@@ -632,6 +634,7 @@ void TestSiparisler::closingDiscardsTheEditWithoutAReceipt()
     QVERIFY(m_form->AdvSmoothPanel1->isVisible());
     m_ortam->ui().clear();
     // Yes closes.
+    m_ortam->ui().answers.enqueue(true);
     m_form->close();
     QVERIFY(m_form->isHidden());
     QCOMPARE(m_ortam->ui().count(QStringLiteral("yesNo")), 1);

@@ -176,7 +176,7 @@ void TestSubeler::serverErrorsKeepTheRecord()
         QStringLiteral("create trigger subeler_silinmez before delete on subeler for each row "
                        "signal sqlstate '45000' set message_text = 'Bu sube silinemez'"));
     m_ortam->ui().clear();
-    m_ortam->ui().answers.enqueue(true); // "Delete record?"
+    m_ortam->ui().answers.enqueue(true); // "Kaydı silmek istiyor musunuz?"
     tikla(DbNavigator::Action::Delete);
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("error")).size(), 1);
     QVERIFY2(m_ortam->ui().last().text.contains(QStringLiteral("Bu sube silinemez")),
@@ -222,6 +222,7 @@ void TestSubeler::closingDiscardsTheEdit()
     QCOMPARE(m_form->suiDBEdit1->text(), QStringLiteral("Kaydedilmeyen"));
     QCOMPARE(m_ortam->dm().islemquery.state(), Dataset::State::Edit);
     // Yes closes without storing.
+    m_ortam->ui().answers.enqueue(true);
     QTest::keyClick(m_form->suiDBEdit1, Qt::Key_Escape);
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_ortam->dm().islemquery.isOpen());
@@ -238,8 +239,9 @@ void TestSubeler::branchInUseIsNotDeleted()
     // A branch no order uses still goes, after the usual question.
     m_ortam->ui().clear();
     m_form->DBAdvGrid1->selectRow(2);
+    m_ortam->ui().answers.enqueue(true);
     tikla(DbNavigator::Action::Delete);
-    QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Delete record?") });
+    QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Kaydı silmek istiyor musunuz?") });
     QCOMPARE(subeler(), QStringLiteral("Merkez|Kadıköy"));
 }
 

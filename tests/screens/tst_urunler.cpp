@@ -212,16 +212,16 @@ void TestUrunler::usedProductIsMadeInactive()
     tikla(DbNavigator::Action::Delete);
     QCOMPARE(m_ortam->ui().count(QStringLiteral("yesNo")), 1);
     QVERIFY(m_ortam->ui().last().text.contains(QStringLiteral("Pasif yapılsın mı?")));
-    QCOMPARE(m_ortam->ui().count(QStringLiteral("okCancel")), 0);
+    QVERIFY(!m_ortam->ui().texts().contains(QStringLiteral("Kaydı silmek istiyor musunuz?")));
     QCOMPARE(deger(QStringLiteral("select aktif from urunler where urunadi = 'Lahmacun'")).toInt(), 0);
     QVERIFY(!m_form->aktif->isChecked());
 
-    // "Ayran (Büyük)" is not "Ayran": it was never ordered, so it goes after "Delete record?".
+    // "Ayran (Büyük)" is not "Ayran": it was never ordered, so it goes after the usual question.
     m_ortam->ui().clear();
     sec(QStringLiteral("Ayran (Büyük)"));
-    m_ortam->ui().answers.enqueue(true); // "Delete record?"
+    m_ortam->ui().answers.enqueue(true); // "Kaydı silmek istiyor musunuz?"
     tikla(DbNavigator::Action::Delete);
-    QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Delete record?") });
+    QCOMPARE(m_ortam->ui().texts(), QStringList { QStringLiteral("Kaydı silmek istiyor musunuz?") });
     QCOMPARE(deger(QStringLiteral("select count(*) from urunler")).toInt(), 2);
 
     // The active box: ticked again by hand, stored.

@@ -378,6 +378,7 @@ void TestYedekleme::restore()
     QCOMPARE(yuklendi.count(), 0);
 
     m_ortam->ui().fileNames.enqueue(dosya);
+    m_ortam->ui().answers.enqueue(true);
     QTest::mouseClick(f->XiButton2, Qt::LeftButton);
     const QString onceki = oncekiYedek();
     QVERIFY(!onceki.isEmpty());
@@ -427,6 +428,8 @@ void TestYedekleme::restoreRefusals()
     m_ortam->ui().fileNames.enqueue(yaz(QStringLiteral("dosya.sql"), icerik));
     auto f = ekran();
     f->RzEdit1->setText(klasor == QLatin1String("-") ? m_klasor->filePath(QStringLiteral("yok")) : m_klasor->path());
+    if (soruldu)
+        m_ortam->ui().answers.enqueue(true);
     QTest::mouseClick(f->XiButton2, Qt::LeftButton);
     QCOMPARE(m_ortam->ui().count(QStringLiteral("yesNo")), soruldu ? 1 : 0);
     QVERIFY2(m_ortam->ui().texts(QStringLiteral("info")).value(0).startsWith(mesaj),
@@ -449,6 +452,7 @@ void TestYedekleme::restoreFailsHalfway()
         "-- Yedek tamamlandı: 2024-03-05T14:22:07\n"));
     auto f = ekran();
     f->RzEdit1->setText(m_klasor->path());
+    m_ortam->ui().answers.enqueue(true);
     QTest::mouseClick(f->XiButton2, Qt::LeftButton);
     QCOMPARE(m_ortam->ui().texts(QStringLiteral("info")),
         QStringList { QStringLiteral("Yedeğiniz yüklenemedi\nGeri yüklemeden önce alınan yedek: ")
@@ -485,6 +489,7 @@ void TestYedekleme::compressedBackupListedVerifiedRestored()
     DB_EXEC(m_ortam->db(), QStringLiteral("delete from subeler"));
     m_ortam->ui().clear();
     f->YedekListesi->setCurrentItem(f->YedekListesi->topLevelItem(0));
+    m_ortam->ui().answers.enqueue(true);
     QTest::mouseClick(f->XiButton2, Qt::LeftButton);
     QVERIFY2(m_ortam->ui().texts(QStringLiteral("info")).value(0).startsWith(QStringLiteral("Yedek Başarı İle Yüklendi.")),
         qPrintable(m_ortam->ui().texts().join(QLatin1Char('|'))));
