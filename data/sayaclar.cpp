@@ -82,7 +82,7 @@ QString etiket(int n, qint64 adet)
 {
     static const char *const onekler[] = {
         "BUGÜN GELEN ÇAĞRILAR (", "TÜM GELEN ÇAĞRILAR (", "BUGÜN MÜŞTERİ (",
-        "TOPLAM MÜŞTERİ (", "BÜGÜN TESLİM EDİLECEK (", "BEKLEYEN SİPARİŞLER (",
+        "TOPLAM MÜŞTERİ (", "BUGÜN TESLİM EDİLECEK (", "BEKLEYEN SİPARİŞLER (",
     };
     if (n < 1 || n > 6)
         throw AppError(QStringLiteral("Geçersiz sayaç: %1").arg(n));

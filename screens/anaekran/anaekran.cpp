@@ -210,7 +210,7 @@ QString Tanaekranform::istatistik(int n)
         { { QStringLiteral(" select count(*) from musteriler where id is not null") }, "TOPLAM MÜŞTERİ (" },
         { { QStringLiteral(" select count(*) from siparisdetay where id is not null "),
               QStringLiteral(" and teslimtarihi= :tarih") },
-            "BÜGÜN TESLİM EDİLECEK (" },
+            "BUGÜN TESLİM EDİLECEK (" },
         { { QStringLiteral(" select count(*) from siparisdetay where id is not null "),
               QStringLiteral(" and durum <> \"TESLİM EDİLDİ\" and durum <> \"İPTAL EDİLDİ\"") },
             "BEKLEYEN SİPARİŞLER (" },

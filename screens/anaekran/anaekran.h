@@ -199,7 +199,7 @@ private:
     QPushButton *XiButton5 = nullptr; // "KAYIT İPTAL"
     GroupBox *RzGroupBox4 = nullptr; // "Sipariş Listesi"
     DbMemo *suiDBMemo1 = nullptr; // aciklama
-    GroupBox *RzGroupBox3 = nullptr; // "Yen Sipariş Fişi"
+    GroupBox *RzGroupBox3 = nullptr; // "Yeni Sipariş Fişi"
     DbComboBox *suiDBComboBox1 = nullptr; // odemeturu
     DbLookupComboBox *suiDBLookupComboBox1 = nullptr; // sube
     DbLineEdit *suiDBEdit7 = nullptr; // tutar

@@ -405,7 +405,7 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     sol->addWidget(RzGroupBox4, 1);
 
     // Order sheet.
-    RzGroupBox3 = adlandir(new GroupBox(QStringLiteral("Yen Sipariş Fişi"), page), "RzGroupBox3");
+    RzGroupBox3 = adlandir(new GroupBox(QStringLiteral("Yeni Sipariş Fişi"), page), "RzGroupBox3");
     auto *sg = new QGridLayout(RzGroupBox3);
     sg->setHorizontalSpacing(8);
     suiDBComboBox1 = adlandir(

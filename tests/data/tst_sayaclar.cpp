@@ -220,7 +220,7 @@ void tst_sayaclar::labels()
 {
     QCOMPARE(Sayaclar::etiket(1, 0), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (0)"));
     QCOMPARE(Sayaclar::etiket(4, 6), QStringLiteral("TOPLAM MÜŞTERİ (6)"));
-    QCOMPARE(Sayaclar::etiket(5, 12), QStringLiteral("BÜGÜN TESLİM EDİLECEK (12)"));
+    QCOMPARE(Sayaclar::etiket(5, 12), QStringLiteral("BUGÜN TESLİM EDİLECEK (12)"));
     QVERIFY_THROWS_EXCEPTION(AppError, Sayaclar::etiket(7, 0));
 }
 

@@ -130,7 +130,7 @@ void TestAnaekran::startFillsCountersListAndTitle()
     QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
     QCOMPARE(kontrol<QLabel>(*ana, "Label10")->text(), QStringLiteral("BUGÜN MÜŞTERİ (1)"));
     QCOMPARE(kontrol<QLabel>(*ana, "Label12")->text(), QStringLiteral("TOPLAM MÜŞTERİ (3)"));
-    QCOMPARE(kontrol<QLabel>(*ana, "Label21")->text(), QStringLiteral("BÜGÜN TESLİM EDİLECEK (2)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label21")->text(), QStringLiteral("BUGÜN TESLİM EDİLECEK (2)"));
     // Neither the null state nor "İPTAL EDİLDİ" nor "TESLİM EDİLDİ" is pending.
     QCOMPARE(kontrol<QLabel>(*ana, "Label22")->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
 
@@ -206,7 +206,7 @@ void TestAnaekran::countersOneAndTwoFollowDataChanges()
     QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (6)"));
     QCOMPARE(kontrol<QLabel>(*ana, "Label10")->text(), QStringLiteral("BUGÜN MÜŞTERİ (1)"));
     QCOMPARE(kontrol<QLabel>(*ana, "Label12")->text(), QStringLiteral("TOPLAM MÜŞTERİ (3)"));
-    QCOMPARE(kontrol<QLabel>(*ana, "Label21")->text(), QStringLiteral("BÜGÜN TESLİM EDİLECEK (2)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label21")->text(), QStringLiteral("BUGÜN TESLİM EDİLECEK (2)"));
     QCOMPARE(kontrol<QLabel>(*ana, "Label22")->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
 
     // Opening another of the five data sources counts too, once the action is done.
