@@ -82,6 +82,30 @@ void setProgramKlasoru(const QString &folder)
     g_programFolder = folder;
 }
 
+namespace
+{
+QString g_dataFolder;
+}
+
+QString veriklasoru()
+{
+    QString folder = g_dataFolder;
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("TAVLORA_DATA_DIR");
+    if (folder.isEmpty()) {
+        const QString base = qEnvironmentVariable("XDG_DATA_HOME");
+        folder = (base.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : base)
+            + QStringLiteral("/tavlora");
+    }
+    QDir().mkpath(folder);
+    return QDir::cleanPath(folder);
+}
+
+void setVeriKlasoru(const QString &folder)
+{
+    g_dataFolder = folder;
+}
+
 int gunfarki(const QDate &from, const QDate &to)
 {
     if (to > from)

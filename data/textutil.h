@@ -27,6 +27,11 @@ QDate kisaTarihCevir(const QString &text);
 QString programklasoru();
 // Points programklasoru() at another folder (tests); an empty text restores the real one.
 void setProgramKlasoru(const QString &folder);
+// The folder of this desk's own files (the call journal, the error log), created on first use:
+// TAVLORA_DATA_DIR when set, else ~/.local/share/tavlora. Ends without a separator.
+QString veriklasoru();
+// Points veriklasoru() at another folder (tests); an empty text restores the real one.
+void setVeriKlasoru(const QString &folder);
 
 // Inclusive day count: from 20 Jan to 25 Jan gives 6, the same day 1, "to" before "from" 0.
 int gunfarki(const QDate &from, const QDate &to);
