@@ -1,15 +1,18 @@
 // Start-up: the application, the data module, the login window as the main window, the loop.
 #include "appstyle.h"
+#include "cagrigunlugu.h"
 #include "datamodule.h"
 #include "girisekrani.h"
 #include "guard.h"
 #include "qtuiservices.h"
+#include "textutil.h"
 #include "turkce.h"
 #include "uiservices.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 #include <cstring>
 
 namespace
@@ -47,6 +50,18 @@ int main(int argc, char *argv[])
 
     QtUiServices qtUi;
     UiServices::install(&qtUi);
+
+    // The call journal, before anything else: one program per folder, and the rings the last
+    // run could not store wait in it.
+    std::unique_ptr<CagriGunlugu> gunluk;
+    try {
+        gunluk = std::make_unique<CagriGunlugu>(veriklasoru());
+    } catch (const AppError &e) {
+        ui().message(e.message(), QStringLiteral("Hata !"));
+        UiServices::install(nullptr);
+        return 1;
+    }
+    CagriGunlugu::setProgram(gunluk.get());
 
     Tdm dm;
     dm.DataModuleCreate();

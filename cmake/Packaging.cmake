@@ -2,6 +2,8 @@
 # /usr/bin, the shipped templates and the schema in /usr/share/tavlora, a desktop entry, an
 # icon, manual pages, and an example systemd timer for a nightly backup.
 set(TAVLORA_PKG ${CMAKE_SOURCE_DIR}/packaging)
+# Debian names the documentation folder after the package, not after the project.
+set(TAVLORA_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavlora)
 
 install(TARGETS tavlora tavlora-yedek tavlora-admin callsim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/raporlar/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavlora/raporlar
@@ -10,8 +12,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/schema.sql DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${TAVLORA_PKG}/tavlora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TAVLORA_PKG}/tavlora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${TAVLORA_PKG}/systemd/tavlora-yedek.service ${TAVLORA_PKG}/systemd/tavlora-yedek.timer
-    DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES ${TAVLORA_PKG}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    DESTINATION ${TAVLORA_DOCDIR}/examples)
+install(FILES ${TAVLORA_PKG}/copyright DESTINATION ${TAVLORA_DOCDIR})
 
 # Debian wants manual pages and the changelog compressed, reproducibly (no name, no time stamp).
 find_program(TAVLORA_GZIP gzip REQUIRED)
@@ -31,7 +33,7 @@ add_custom_command(OUTPUT ${out}
     COMMAND ${TAVLORA_GZIP} -9n -c ${TAVLORA_PKG}/changelog > ${out}
     DEPENDS ${TAVLORA_PKG}/changelog VERBATIM)
 list(APPEND gzipped ${out})
-install(FILES ${out} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${out} DESTINATION ${TAVLORA_DOCDIR})
 add_custom_target(tavlora_packaging_files ALL DEPENDS ${gzipped})
 
 set(CPACK_GENERATOR DEB)

@@ -4,18 +4,39 @@
 // blank customer record.
 #include "calldesk.h"
 
+#include "cagrigunlugu.h"
 #include "clock.h"
 #include "datamodule.h"
 #include "errors.h"
 #include "textutil.h"
+
+bool CallDesk::baglantiYok(const DbError &e)
+{
+    const int c = e.nativeCode();
+    return c == 2002 || c == 2003 || c == 2005 || c == 2006 || c == 2013 || c == 2055;
+}
 
 CallDesk::CallDesk(Tdm &dm, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
     , m_cagriquery(&dm, QStringLiteral("cagriquery"), Dataset::Kind::Query, this)
 {
+    m_gunluk = CagriGunlugu::program();
+    if (!m_gunluk) {
+        m_kendiGunlugu = std::make_unique<CagriGunlugu>(veriklasoru(), Clock::now());
+        m_gunluk = m_kendiGunlugu.get();
+    }
+    m_deneme.setInterval(DenemeAraligiMs);
+    connect(&m_deneme, &QTimer::timeout, this, &CallDesk::yenidenDene);
     // Saving or cancelling an order anywhere (here or on the orders screen) finishes it here.
     connect(&m_dm, &Tdm::siparisBitti, this, &CallDesk::siparisbitir);
+    // Any screen that loses the link: when it does not come back at once, the desk waits for it.
+    connect(&m_dm, &Tdm::baglantiKoptu, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_kesik && !m_dm.isConnected() && !m_dm.baglantiDene(1))
+                kesintiBasladi(DbError(QStringLiteral("Lost connection to server"), 2013));
+        });
+    });
 }
 
 CallDesk::~CallDesk() = default;
@@ -29,12 +50,97 @@ void CallDesk::fazaGec(Faz faz)
 void CallDesk::basla()
 {
     m_islemde = false;
+    // Rings of the last run that never reached the database, with their own ring times.
+    m_gunluk->dondur(Clock::now());
+    bekleyenleriKaydet();
+}
+
+int CallDesk::bekleyenSayisi() const
+{
+    return m_gunluk->bekleyenSayisi();
 }
 
 void CallDesk::zil(const CallerIdFrame &frame)
 {
     m_sonhat = frame.hat;
-    telkaydet(frame.numara, 1);
+    // On disk first: whatever happens to the database or to the program from here on, the ring
+    // is stored at the latest when the server can be reached again.
+    const CagriGunlugu::Kayit kayit
+        = m_gunluk->ekle(frame.hat, frame.numara, frame.zaman.isValid() ? frame.zaman : Clock::now());
+    if (m_kesik) {
+        // The retry stores it in its turn; no wait for a server that is known to be away.
+        Q_EMIT kesintiDegisti();
+        return;
+    }
+    if (!bekleyenleriKaydet())
+        return;
+    gelencagrirefresh();
+    if (m_sonKimlik != kayit.kimlik)
+        throw m_sonHata; // this very ring could not be stored (it stays in the journal)
+    cagriyiAl(m_sonMusterino, frame.numara, m_gunluk->kayitlar().last().id);
+}
+
+bool CallDesk::bekleyenleriKaydet()
+{
+    for (const CagriGunlugu::Kayit &k : m_gunluk->bekleyenler()) {
+        try {
+            const QString musterino = musteriBul(k.numara);
+            const int id = cagriEkle(musterino, k.numara, k.hat, k.zaman, k.kimlik);
+            m_gunluk->kaydedildi(k.kimlik, id);
+            m_sonKimlik = k.kimlik;
+            m_sonMusterino = musterino;
+        } catch (const DbError &e) {
+            if (baglantiYok(e)) {
+                kesintiBasladi(e);
+                return false;
+            }
+            // Refused by the server for a reason of its own: the ring stays in the journal (it is
+            // tried again with the next) and does not hold up the rings behind it.
+            m_sonHata = e;
+        }
+    }
+    if (m_kesik) {
+        m_kesik = false;
+        m_deneme.stop();
+        Q_EMIT kesintiDegisti();
+    }
+    return true;
+}
+
+void CallDesk::kesintiBasladi(const DbError &)
+{
+    m_sonDeneme = QDateTime::currentDateTime();
+    if (!m_kesik) {
+        m_kesik = true;
+        m_deneme.start();
+    }
+    Q_EMIT kesintiDegisti();
+}
+
+void CallDesk::yenidenDene()
+{
+    m_sonDeneme = QDateTime::currentDateTime();
+    if (!m_dm.baglantiDene(1)) {
+        Q_EMIT kesintiDegisti();
+        return;
+    }
+    const QList<CagriGunlugu::Kayit> bekleyen = m_gunluk->bekleyenler();
+    try {
+        if (!bekleyenleriKaydet())
+            return;
+        gelencagrirefresh();
+        // The newest waiting call comes up as a ring would, when nothing else is being handled.
+        if (!bekleyen.isEmpty() && m_sonKimlik == bekleyen.last().kimlik) {
+            for (const CagriGunlugu::Kayit &k : m_gunluk->kayitlar()) {
+                if (k.kimlik == m_sonKimlik)
+                    cagriyiAl(m_sonMusterino, k.numara, k.id);
+            }
+        }
+    } catch (const DbError &e) {
+        if (baglantiYok(e))
+            kesintiBasladi(e);
+    } catch (const AppError &) {
+    }
 }
 
 QString CallDesk::musteriBul(const QString &numara)
@@ -54,32 +160,48 @@ QString CallDesk::musteriBul(const QString &numara)
     return musterino;
 }
 
+int CallDesk::cagriEkle(const QString &musterino, const QString &numara, const QString &hat, const QDateTime &zaman,
+    const QString &kimlik)
+{
+    Dataset &q = m_cagriquery;
+    q.clearSql();
+    q.addSql(QStringLiteral("insert into cagrilar (musterino,telefon,tarih,saat,islemdurumu,hat,kimlik) "
+                            "Values(:musterino,:telefon,:tarih,:saat,:islemdurumu,:hat,:kimlik)"));
+    // Stored once: a ring sent again finds its row, whose key is then the one reported.
+    q.addSql(QStringLiteral(" on duplicate key update Id=last_insert_id(Id)"));
+    q.setParam(QStringLiteral("musterino"), musterino);
+    q.setParam(QStringLiteral("telefon"), numara);
+    q.setParam(QStringLiteral("tarih"), TarihSet(zaman.date()));
+    q.setParam(QStringLiteral("saat"), uzunSaat(zaman.time()));
+    q.setParam(QStringLiteral("islemdurumu"), QStringLiteral("CEVAPSIZ"));
+    q.setParam(QStringLiteral("hat"), hat);
+    q.setParam(QStringLiteral("kimlik"), kimlik.isEmpty() ? QVariant() : QVariant(kimlik));
+    q.execute();
+    return q.lastInsertId().toInt();
+}
+
 void CallDesk::telkaydet(const QString &numara, int mod)
 {
     const QString musterino = musteriBul(numara);
-
+    int cagri = 0;
     if (mod == 1) {
-        Dataset &q = m_cagriquery;
-        q.clearSql();
-        q.addSql(QStringLiteral("insert into cagrilar (musterino,telefon,tarih,saat,islemdurumu,hat) "
-                                "Values(:musterino,:telefon,:tarih,:saat,:islemdurumu,:hat)"));
-        q.setParam(QStringLiteral("musterino"), musterino);
-        q.setParam(QStringLiteral("telefon"), numara);
-        q.setParam(QStringLiteral("tarih"), TarihSet(Clock::today()));
-        q.setParam(QStringLiteral("saat"), uzunSaat(Clock::time()));
-        q.setParam(QStringLiteral("islemdurumu"), QStringLiteral("CEVAPSIZ"));
-        q.setParam(QStringLiteral("hat"), m_sonhat);
-        q.execute();
+        cagri = cagriEkle(musterino, numara, m_sonhat, Clock::now(), QString());
         gelencagrirefresh();
+    } else {
+        Dataset &gelen = m_dm.gelencagriquery;
+        cagri = gelen.isOpen() && gelen.recordCount() > 0 ? gelen.value(QStringLiteral("id")).toInt() : 0;
     }
+    cagriyiAl(musterino, numara, cagri);
+}
 
+void CallDesk::cagriyiAl(const QString &musterino, const QString &numara, int cagri)
+{
     // A call is being handled, or an order is being corrected on the orders screen (its unsaved
     // edit sits in the order dataset): this one waits in the pending list.
     if (m_islemde || m_dm.siparislerquery.isEditing())
         return;
 
-    Dataset &gelen = m_dm.gelencagriquery;
-    m_aktifcagri = gelen.isOpen() && gelen.recordCount() > 0 ? gelen.value(QStringLiteral("id")).toInt() : 0;
+    m_aktifcagri = cagri;
     m_islemde = true;
 
     Dataset &musteri = m_dm.musteriquery;

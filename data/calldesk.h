@@ -2,10 +2,16 @@
 
 #include "callerframe.h"
 #include "dataset.h"
+#include "errors.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <memory>
+
+class CagriGunlugu;
 class Tdm;
 
 // What a record screen may know of the desk: whether a call is being handled and which.
@@ -25,6 +31,12 @@ public:
 //
 // The lookup, the insert of a call and the call updates run on a dataset of the desk's own,
 // never on the shared work query, so a ring leaves a record screen's list and unsaved edit alone.
+//
+// No ring is lost: each goes to the call journal (on disk) before the database, and is stored
+// from there with its ring time, exactly once (the journal's key is stored with the call). While
+// the server cannot be reached the desk is "kesik": rings wait in the journal, no box is shown,
+// and the desk tries again every two seconds with a short connect timeout. When the server is
+// back the waiting calls are stored in order and, on an idle desk, the newest is taken up.
 class CallDesk : public QObject, public CallState
 {
     Q_OBJECT
@@ -37,6 +49,8 @@ public:
     };
     Q_ENUM(Faz)
 
+    // The desk writes to the program's journal (CagriGunlugu::program()), or, when the program
+    // opened none, to one of its own in veriklasoru().
     explicit CallDesk(Tdm &dm, QObject *parent = nullptr);
     ~CallDesk() override;
 
@@ -45,6 +59,17 @@ public:
     Faz faz() const { return m_faz; }
     // Line id of the most recent ring ("L1"); stored with every call, also those typed in.
     const QString &sonhat() const { return m_sonhat; }
+
+    // The server could not be reached at the last try; rings wait in the journal.
+    bool kesik() const { return m_kesik; }
+    // Rings in the journal not yet stored.
+    int bekleyenSayisi() const;
+    // When the desk last tried to reach the server (while kesik).
+    QDateTime sonDeneme() const { return m_sonDeneme; }
+    CagriGunlugu &gunluk() const { return *m_gunluk; }
+    static constexpr int DenemeAraligiMs = 2000;
+    // The server cannot be reached, or the link broke: the operation may succeed later.
+    static bool baglantiYok(const DbError &e);
 
     // --- actions ---------------------------------------------------------------------------
     // A ring from the box: the line is kept and the call registered (mode 1).
@@ -65,8 +90,11 @@ public:
     void kayitIptal();
     // An order was saved or dropped (here or on the orders screen): its receipt, then idle.
     void siparisbitir();
-    // The program is starting: idle.
+    // The program is starting: idle; rings left in the journal by the last run are stored.
     void basla();
+    // Stores the journal's waiting rings, in order. Returns false when the server could not be
+    // reached (the desk is then kesik and tries again by itself).
+    bool bekleyenleriKaydet();
 
 Q_SIGNALS:
     void fazDegisti(CallDesk::Faz faz);
@@ -74,6 +102,8 @@ Q_SIGNALS:
     void bekleyenlerYenilendi();
     // The finished order's rows are in siparisdetayquery: print its receipt now.
     void makbuzYazdir();
+    // kesik(), bekleyenSayisi() or sonDeneme() changed.
+    void kesintiDegisti();
 
 private:
     void fazaGec(Faz faz);
@@ -81,6 +111,23 @@ private:
     // Marks the current call with a state and the current customer's key.
     void cagriguncelle(const QString &durum);
     QString musteriBul(const QString &numara);
+    // Inserts a call; with a journal key, an insert already done returns the row stored then.
+    int cagriEkle(const QString &musterino, const QString &numara, const QString &hat, const QDateTime &zaman,
+        const QString &kimlik);
+    // Brings the caller up on an idle desk: a known customer with a new order, or a blank record.
+    void cagriyiAl(const QString &musterino, const QString &numara, int cagri);
+    void kesintiBasladi(const DbError &e);
+    void yenidenDene();
+
+    std::unique_ptr<CagriGunlugu> m_kendiGunlugu;
+    CagriGunlugu *m_gunluk = nullptr;
+    QTimer m_deneme;
+    bool m_kesik = false;
+    DbError m_sonHata{QString()};
+    // The journal key and caller (looked up before the insert) of the ring stored last.
+    QString m_sonKimlik;
+    QString m_sonMusterino;
+    QDateTime m_sonDeneme;
 
     Tdm &m_dm;
     Dataset m_cagriquery;

@@ -195,6 +195,27 @@ void Tdm::dropConnection()
     m_transaction = false;
     if (QSqlDatabase::contains(name))
         QSqlDatabase::database(name, false).close();
+    Q_EMIT baglantiKoptu();
+}
+
+bool Tdm::baglantiDene(int saniye)
+{
+    if (isConnected())
+        return true;
+    const ConnectionSettings ayar = m_conn;
+    m_conn.connectTimeout = qMax(1, qMin(saniye, ayar.connectTimeout));
+    try {
+        openConnection();
+    } catch (const AppError &) {
+    }
+    m_conn = ayar;
+    // The next ordinary open uses the settings' own timeout again.
+    const QString name = QLatin1String(ConnectionName);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        applySettings(db, m_conn);
+    }
+    return isConnected();
 }
 
 void Tdm::beginTransaction()

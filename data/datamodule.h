@@ -27,8 +27,13 @@ public:
     // The connection, (re)opened on demand with the settings; throws DbError when it cannot be.
     QSqlDatabase connection();
     bool isConnected() const;
-    // Closes the link so that the next operation connects again (after a lost link).
+    // Closes the link so that the next operation connects again (after a lost link), and says
+    // so (baglantiKoptu).
     void dropConnection();
+    // One quick try to reach the server when the link is down: a connection attempt gives up
+    // after `saniye` seconds, so a desk retrying in the background never freezes its window for
+    // longer. True when the link is (now) open.
+    bool baglantiDene(int saniye);
 
     // Connection settings from velorin.ini ("Baglanti": ip, port, veritabani, kullanici, sifre,
     // ssl, sslca). "ip" may list several servers: the first that answers is used.
@@ -84,6 +89,8 @@ Q_SIGNALS:
     // An order was saved or cancelled on siparislerquery, or an edit of siparisdetayquery was
     // cancelled: the desk finishes its order (receipt, back to idle).
     void siparisBitti();
+    // The link to the server was lost (or could not be opened) during an operation.
+    void baglantiKoptu();
 
 private:
     void siparislerqueryAfterPost(Dataset &);

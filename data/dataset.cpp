@@ -219,8 +219,10 @@ void Dataset::execute()
 {
     close();
     QSqlQuery query;
+    m_lastInsertId = QVariant();
     runQuery(query, sqlText(), false);
     m_rowsAffected = query.numRowsAffected();
+    m_lastInsertId = query.lastInsertId();
 }
 
 void Dataset::close()

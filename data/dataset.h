@@ -69,6 +69,8 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     int rowsAffected() const { return m_rowsAffected; }
+    // The key the last execute() inserted (or, with last_insert_id(expr), reported).
+    QVariant lastInsertId() const { return m_lastInsertId; }
     // Rows converted so far (the rest wait on the server or in its buffer).
     int convertedRows() const { return m_rows.size() + m_tail.size(); }
 
@@ -196,6 +198,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     int m_rowsAffected = 0;
+    QVariant m_lastInsertId;
 
     // Edit buffer.
     QVector<QVariant> m_buffer;

@@ -53,6 +53,23 @@ bool musteriArama(QSqlDatabase db, Result &)
     return true;
 }
 
+// A ring's own key from the desk's call journal: storing it again (after a write whose fate was
+// unknown) finds the row already there instead of storing the call twice. Calls typed in have none.
+bool cagrilarKimlik(QSqlDatabase db, Result &)
+{
+    const bool sutun = hasColumn(db, QStringLiteral("cagrilar"), QStringLiteral("kimlik"));
+    const bool indeks = hasIndex(db, QStringLiteral("cagrilar"), QStringLiteral("cagrilar_kimlik"));
+    if (sutun && indeks)
+        return false;
+    QStringList degisiklik;
+    if (!sutun)
+        degisiklik << QStringLiteral("ADD COLUMN kimlik CHAR(36) CHARACTER SET ascii NULL");
+    if (!indeks)
+        degisiklik << QStringLiteral("ADD UNIQUE KEY cagrilar_kimlik (kimlik)");
+    exec(db, QStringLiteral("ALTER TABLE cagrilar ") + degisiklik.join(QStringLiteral(", ")));
+    return true;
+}
+
 const Step steps[] = {
     { nullptr, nullptr },
     { "urunler", urunler },
@@ -62,6 +79,7 @@ const Step steps[] = {
     { "sayaclar", sayaclar },
     { "musteriler_arama", musteriArama },
     { "kullanicilar.kulad unique", kuladUnique },
+    { "cagrilar_kimlik", cagrilarKimlik },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)

@@ -11,7 +11,9 @@ CREATE TABLE IF NOT EXISTS cagrilar (
     islemdurumu VARCHAR(20) NULL,
     hat         VARCHAR(10) NULL,
     sube        INT NULL,
+    kimlik      CHAR(36) CHARACTER SET ascii NULL,
     PRIMARY KEY (Id),
+    UNIQUE KEY cagrilar_kimlik (kimlik),
     KEY cagrilar_tarih_durum (tarih, islemdurumu),
     KEY cagrilar_musterino (musterino),
     KEY cagrilar_telefon (telefon)

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+cmake -S . -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 ninja -C "$build" -j"$(nproc)"
 (cd "$build" && cpack -G DEB >/dev/null)
 version=$(sed -n 's/^project(Tavlora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

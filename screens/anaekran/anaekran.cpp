@@ -71,6 +71,26 @@ Tanaekranform::~Tanaekranform()
     }
 }
 
+namespace
+{
+
+// A refresh the operator did not ask for (the counters, the pending list): while the server is
+// away the desk's banner says so, and no box interrupts the work.
+template<typename Fn>
+void arkaPlanda(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const DbError &e) {
+        if (!CallDesk::baglantiYok(e))
+            guarded([&] { throw e; });
+    } catch (const AppError &) {
+        guarded([&] { throw; });
+    }
+}
+
+} // namespace
+
 void Tanaekranform::bagla()
 {
     // A data change of any of the five data sources: a record move, an open or reload, an edited
@@ -97,7 +117,7 @@ void Tanaekranform::bagla()
                 QTimer::singleShot(0, this, [this] {
                     m_sayacPlanli = false;
                     if (m_sayacEski)
-                        guarded([this] { DataSource1DataChange(); });
+                        arkaPlanda([this] { DataSource1DataChange(); });
                 });
             }
         });
@@ -164,13 +184,13 @@ void Tanaekranform::FormShow()
 
     // 3-5. Idle, today's pending calls, the counters. A failed step keeps the previous content.
     m_desk->basla();
-    guarded([this] { m_desk->gelencagrirefresh(); });
+    arkaPlanda([this] { m_desk->gelencagrirefresh(); });
     const struct {
         QLabel *label;
         int sayac;
     } sayaclar[] = { { Label10, 3 }, { Label12, 4 }, { Label21, 5 }, { Label22, 6 } };
     for (const auto &s : sayaclar)
-        guarded([this, &s] { s.label->setText(istatistik(s.sayac)); });
+        arkaPlanda([this, &s] { s.label->setText(istatistik(s.sayac)); });
 
     // 6. The caller-ID box on the port named in the settings.
     cmbPort->setCurrentText(

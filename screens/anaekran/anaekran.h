@@ -220,8 +220,11 @@ private:
     QLabel *pnlTarih = nullptr;
     QLabel *pnlSaat = nullptr;
     QLabel *pnlBilgi = nullptr;
+    // Shown while the database cannot be reached: how many rings wait in the journal.
+    QLabel *kesintiBandi = nullptr;
 
     CallDesk *m_desk = nullptr;
+    void kesintiGoster();
     CallerIdLink *comPort = nullptr;
 
     // anaekran_layout.cpp

@@ -48,8 +48,26 @@ void Tanaekranform::FormCreate()
     connect(btnOpen, &QPushButton::clicked, this, [this] { guarded([this] { btnOpenClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, [this] { guarded([this] { btnCloseClick(); }); });
 
+    connect(m_desk, &CallDesk::kesintiDegisti, this, &Tanaekranform::kesintiGoster);
+
     cagriBagla();
     siparisBagla();
+}
+
+void Tanaekranform::kesintiGoster()
+{
+    if (!m_desk->kesik()) {
+        kesintiBandi->hide();
+        return;
+    }
+    // The rings wait in the journal; the window stays usable and nothing asks to be answered.
+    QString metin = QStringLiteral("Veritabanına ulaşılamıyor — %1 çağrı kaydedilmeyi bekliyor")
+                        .arg(m_desk->bekleyenSayisi());
+    if (m_desk->sonDeneme().isValid())
+        metin += QStringLiteral(" (son deneme %1)").arg(m_desk->sonDeneme().toString(QStringLiteral("HH:mm:ss")));
+    kesintiBandi->setText(metin);
+    kesintiBandi->setAccessibleName(metin);
+    kesintiBandi->show();
 }
 
 void Tanaekranform::btnOpenClick()

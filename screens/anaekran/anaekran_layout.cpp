@@ -147,6 +147,12 @@ void Tanaekranform::kurPencere()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     v->addWidget(kurAracBandi());
+    kesintiBandi = adlandir(new QLabel(this), "kesintiBandi");
+    kesintiBandi->setStyleSheet(QStringLiteral(
+        "#kesintiBandi { background: #b3261e; color: white; font-weight: bold; padding: 6px 10px; }"));
+    kesintiBandi->setWordWrap(true);
+    kesintiBandi->hide();
+    v->addWidget(kesintiBandi);
 
     auto *govde = new QHBoxLayout;
     govde->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "testdb.h"
+#include "textutil.h"
 
 #include "migrations.h"
 
@@ -101,6 +102,8 @@ void recreate(const QString &db)
     QSqlDatabase schemaDb = open(db, QStringLiteral("testschema"));
     loadSchema(schemaDb);
     Migrations::upgrade(schemaDb);
+    // Rings journalled by an earlier run belong to the database just dropped.
+    QFile::remove(veriklasoru() + QStringLiteral("/cagrilar.gunluk"));
 }
 
 QSqlDatabase open(const QString &db, const QString &connection)
