@@ -1,11 +1,13 @@
 #include "datamodule.h"
 
 #include "errors.h"
+#include "hatakaydi.h"
 #include "migrations.h"
 #include "serverlink.h"
 #include "sqlerror.h"
 #include "textutil.h"
 #include "uiservices.h"
+#include "vthata.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -145,17 +147,31 @@ void Tdm::DataModuleCreate()
     }
     m_ini = std::make_unique<IniFile>(path);
     m_conn = readConnectionSettings(*m_ini);
+    const QString baglantiHatali = QStringLiteral("Veritabanı hatası Hatalı");
     try {
         openConnection();
-    } catch (const AppError &) {
-        ui().message(QStringLiteral("Veritabanı hatası Hatalı"), QStringLiteral("Hata !"));
+    } catch (const DbError &e) {
+        // The box keeps its known words; what failed, in Turkish, and the server's text are
+        // behind its details button.
+        const VtHataMetni m = vtHataMetni(e);
+        hataKaydet(baglantiHatali + QLatin1Char('\n') + m.baslik, m.ayrinti);
+        ui().message(baglantiHatali, QStringLiteral("Hata !"), m.baslik + QStringLiteral("\n\n") + m.ayrinti);
+        return;
+    } catch (const AppError &e) {
+        hataKaydet(baglantiHatali, e.message());
+        ui().message(baglantiHatali, QStringLiteral("Hata !"), e.message());
         return;
     }
     // A database made by an older release is brought up to date before any screen reads it.
+    const QString guncellenemedi = QStringLiteral("Veritabanı yapısı güncellenemedi.");
     try {
         Migrations::upgrade(connection());
+    } catch (const DbError &e) {
+        const VtHataMetni m = vtHataKaydet(e, guncellenemedi);
+        ui().message(m.baslik, QStringLiteral("Hata !"), m.ayrinti);
     } catch (const AppError &e) {
-        ui().message(QStringLiteral("Veritabanı yapısı güncellenemedi.\n") + e.message(), QStringLiteral("Hata !"));
+        hataKaydet(guncellenemedi, e.message());
+        ui().message(guncellenemedi + QLatin1Char('\n') + e.message(), QStringLiteral("Hata !"));
     }
 }
 

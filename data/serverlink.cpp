@@ -47,7 +47,7 @@ void openOne(QSqlDatabase &db, const Address &a, const Tdm::ConnectionSettings &
     }
     if (!db.open()) {
         const QSqlError err = db.lastError();
-        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+        throw DbError::connectFailure(serverText(err), err.nativeErrorCode().toInt());
     }
     if (s.ssl) {
         // The certificate was checked on a link of the client library's own; this one must be
@@ -107,7 +107,7 @@ void verifyServer(const Address &address, const Tdm::ConnectionSettings &s)
         const int code = static_cast<int>(mysql_errno(m));
         const QString text = QString::fromUtf8(mysql_error(m));
         mysql_close(m);
-        throw DbError(QStringLiteral("TLS: %1").arg(text), code);
+        throw DbError::connectFailure(QStringLiteral("TLS: %1").arg(text), code);
     }
     mysql_close(m);
 }

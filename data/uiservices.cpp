@@ -8,9 +8,16 @@ namespace {
 class ConsoleUi : public UiServices
 {
 public:
-    void info(const QString &text) override { print(text); }
-    void message(const QString &text, const QString &caption) override { print(caption + QStringLiteral(": ") + text); }
-    void error(const QString &text) override { print(text); }
+    using UiServices::error;
+    using UiServices::info;
+    using UiServices::message;
+
+    void info(const QString &text, const QString &details) override { print(text, details); }
+    void message(const QString &text, const QString &caption, const QString &details) override
+    {
+        print(caption + QStringLiteral(": ") + text, details);
+    }
+    void error(const QString &text, const QString &details) override { print(text, details); }
     bool yesNo(const QString &text, const QString &caption) override
     {
         message(text, caption);
@@ -27,7 +34,12 @@ public:
     void designReport(Report &) override {}
 
 private:
-    static void print(const QString &text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+    static void print(const QString &text, const QString &details = QString())
+    {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        if (!details.isEmpty())
+            std::fprintf(stderr, "  %s\n", details.toUtf8().constData());
+    }
 };
 
 ConsoleUi g_console;

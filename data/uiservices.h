@@ -12,12 +12,19 @@ class UiServices
 public:
     virtual ~UiServices();
 
+    // The three boxes below may carry details: a text the box keeps behind a button (the
+    // server's own words for a database error, see vthata.h), never in its headline. An empty
+    // text means no details.
+
     // Plain information box: the text alone, the application title as caption, one OK button.
-    virtual void info(const QString &text) = 0;
+    virtual void info(const QString &text, const QString &details) = 0;
+    void info(const QString &text) { info(text, QString()); }
     // Message box with a caption of its own and one OK button ("Hata !", "Hata", "Giriş Hatası").
-    virtual void message(const QString &text, const QString &caption) = 0;
+    virtual void message(const QString &text, const QString &caption, const QString &details) = 0;
+    void message(const QString &text, const QString &caption) { message(text, caption, QString()); }
     // The general error box for an error that no handler catches.
-    virtual void error(const QString &text) = 0;
+    virtual void error(const QString &text, const QString &details) = 0;
+    void error(const QString &text) { error(text, QString()); }
     // Yes/No question; true for Yes.
     virtual bool yesNo(const QString &text, const QString &caption) = 0;
     // OK/Cancel confirmation; true for OK.

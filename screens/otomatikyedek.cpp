@@ -5,9 +5,11 @@
 #include "dump.h"
 #include "dumpfiles.h"
 #include "errors.h"
+#include "hatakaydi.h"
 #include "inifile.h"
 #include "textutil.h"
 #include "uiservices.h"
+#include "vthata.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,10 +146,20 @@ void yedekal(IniFile &ayarlar, QWidget *parent)
         // Only now that the new one is whole do the oldest automatic backups go.
         pruneAutomaticBackups(klasor, saklanacakYedekSayisi(ayarlar));
     } catch (const YedekKlasoruYok &e) {
-        ui().message(QStringLiteral("Yedekleme yapılamadı\n%1").arg(e.message()), baslik);
+        const QString metin = QStringLiteral("Yedekleme yapılamadı\n%1").arg(e.message());
+        hataKaydet(metin, QString());
+        ui().message(metin, baslik);
         return;
-    } catch (const AppError &) {
+    } catch (const DbError &e) {
+        const VtHataMetni m = vtHataKaydet(e, QStringLiteral("Yedekleme yapılamadı"));
+        ui().message(m.baslik, baslik, m.ayrinti);
+        return;
+    } catch (const DumpCancelled &) {
         ui().message(QStringLiteral("Yedekleme yapılamadı"), baslik);
+        return;
+    } catch (const AppError &e) {
+        hataKaydet(QStringLiteral("Yedekleme yapılamadı"), e.message());
+        ui().message(QStringLiteral("Yedekleme yapılamadı"), baslik, e.message());
         return;
     }
     ui().message(QStringLiteral("Yedekleme Başarı İle Yapıldı.\n%1").arg(QDir::toNativeSeparators(dosya)), baslik);

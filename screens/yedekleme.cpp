@@ -4,13 +4,16 @@
 #include "clock.h"
 #include "datamodule.h"
 #include "dumpfiles.h"
+#include "dumpprogress.h"
 #include "dumpverify.h"
 #include "errors.h"
 #include "guard.h"
+#include "hatakaydi.h"
 #include "inifile.h"
 #include "otomatikyedek.h"
 #include "textutil.h"
 #include "uiservices.h"
+#include "vthata.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -224,9 +227,17 @@ void Tyedeklemeform::XiButton1Click()
         yedekListesiniDoldur();
         ui().info(QStringLiteral("Yedekleme Başarı İle Yapıldı.\n%1").arg(QDir::toNativeSeparators(dosya)));
     } catch (const YedekKlasoruYok &e) {
-        ui().info(QStringLiteral("Yedekleme Yapılamadı\n%1").arg(e.message()));
-    } catch (const AppError &) {
+        const QString metin = QStringLiteral("Yedekleme Yapılamadı\n%1").arg(e.message());
+        hataKaydet(metin, QString());
+        ui().info(metin);
+    } catch (const DbError &e) {
+        const VtHataMetni m = vtHataKaydet(e, QStringLiteral("Yedekleme Yapılamadı"));
+        ui().info(m.baslik, m.ayrinti);
+    } catch (const DumpCancelled &) {
         ui().info(QStringLiteral("Yedekleme Yapılamadı"));
+    } catch (const AppError &e) {
+        hataKaydet(QStringLiteral("Yedekleme Yapılamadı"), e.message());
+        ui().info(QStringLiteral("Yedekleme Yapılamadı"), e.message());
     }
     XiButton1->setFocus();
 }
@@ -281,27 +292,48 @@ void Tyedeklemeform::XiButton2Click()
         return;
 
     // The safety backup first: without it nothing is restored.
+    const QString oncesiAlinamadi = QStringLiteral("Geri yükleme öncesi yedek alınamadı, geri yükleme yapılmadı.");
     QString onceki;
     try {
         onceki = geriYuklemeOncesiYedek(yedekKlasoru(RzEdit1->text()), RzCheckBox3->isChecked(), this);
     } catch (const YedekKlasoruYok &e) {
-        ui().info(QStringLiteral("Geri yükleme öncesi yedek alınamadı, geri yükleme yapılmadı.\n%1").arg(e.message()));
+        const QString metin = QStringLiteral("%1\n%2").arg(oncesiAlinamadi, e.message());
+        hataKaydet(metin, QString());
+        ui().info(metin);
         return;
-    } catch (const AppError &) {
-        ui().info(QStringLiteral("Geri yükleme öncesi yedek alınamadı, geri yükleme yapılmadı."));
+    } catch (const DbError &e) {
+        const VtHataMetni m = vtHataKaydet(e, oncesiAlinamadi);
+        ui().info(m.baslik, m.ayrinti);
+        return;
+    } catch (const DumpCancelled &) {
+        ui().info(oncesiAlinamadi);
+        return;
+    } catch (const AppError &e) {
+        hataKaydet(oncesiAlinamadi, e.message());
+        ui().info(oncesiAlinamadi, e.message());
         return;
     }
     bool tamam = false;
+    QString neden; // behind the message's details button
     try {
         yedekDosyasiYukle(dosya, this);
         tamam = true;
-    } catch (const AppError &) {
+    } catch (const DbError &e) {
         // The message below says so; the statements before the refused one stay in effect.
+        const VtHataMetni m = vtHataMetni(e);
+        neden = m.baslik + QStringLiteral("\n\n") + m.ayrinti;
+    } catch (const DumpCancelled &) {
+    } catch (const AppError &e) {
+        neden = e.message();
     }
     // Whole or in part, the database has changed under every open list.
     if (Tdm::instance())
         Tdm::instance()->yedekYuklendi();
     yedekListesiniDoldur();
-    ui().info((tamam ? QStringLiteral("Yedek Başarı İle Yüklendi.") : QStringLiteral("Yedeğiniz yüklenemedi"))
-        + onYedekSatiri(onceki));
+    const QString sonuc
+        = (tamam ? QStringLiteral("Yedek Başarı İle Yüklendi.") : QStringLiteral("Yedeğiniz yüklenemedi"))
+        + onYedekSatiri(onceki);
+    if (!neden.isEmpty())
+        hataKaydet(sonuc, neden);
+    ui().info(sonuc, neden);
 }

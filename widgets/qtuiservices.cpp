@@ -15,19 +15,27 @@ QWidget *QtUiServices::parentWindow()
     return QApplication::activeWindow();
 }
 
-void QtUiServices::info(const QString &text)
+void QtUiServices::box(int icon, const QString &caption, const QString &text, const QString &details)
 {
-    QMessageBox::information(parentWindow(), applicationTitle(), text);
+    QMessageBox b(QMessageBox::Icon(icon), caption, text, QMessageBox::Ok, parentWindow());
+    if (!details.isEmpty())
+        b.setDetailedText(details);
+    b.exec();
 }
 
-void QtUiServices::message(const QString &text, const QString &caption)
+void QtUiServices::info(const QString &text, const QString &details)
 {
-    QMessageBox::information(parentWindow(), caption, text);
+    box(QMessageBox::Information, applicationTitle(), text, details);
 }
 
-void QtUiServices::error(const QString &text)
+void QtUiServices::message(const QString &text, const QString &caption, const QString &details)
 {
-    QMessageBox::critical(parentWindow(), applicationTitle(), text);
+    box(QMessageBox::Information, caption, text, details);
+}
+
+void QtUiServices::error(const QString &text, const QString &details)
+{
+    box(QMessageBox::Critical, applicationTitle(), text, details);
 }
 
 bool QtUiServices::yesNo(const QString &text, const QString &caption)

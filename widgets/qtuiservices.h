@@ -11,9 +11,13 @@ class QtUiServices : public UiServices
 public:
     QtUiServices() = default;
 
-    void info(const QString &text) override;
-    void message(const QString &text, const QString &caption) override;
-    void error(const QString &text) override;
+    using UiServices::error;
+    using UiServices::info;
+    using UiServices::message;
+
+    void info(const QString &text, const QString &details) override;
+    void message(const QString &text, const QString &caption, const QString &details) override;
+    void error(const QString &text, const QString &details) override;
     bool yesNo(const QString &text, const QString &caption) override;
     bool okCancel(const QString &text, const QString &caption) override;
     QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
@@ -23,4 +27,6 @@ public:
 
 private:
     static QWidget *parentWindow();
+    // A box with one OK button; details go behind its "show details" button.
+    static void box(int icon, const QString &caption, const QString &text, const QString &details);
 };

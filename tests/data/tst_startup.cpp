@@ -132,6 +132,11 @@ void TestStartup::failuresGiveOneMessageEach()
     QCOMPARE(m_ui.shown.size(), 1);
     QCOMPARE(m_ui.last().text, QStringLiteral("Veritabanı hatası Hatalı"));
     QCOMPARE(m_ui.last().caption, QStringLiteral("Hata !"));
+    // Behind the details button: what failed, in Turkish, with the server the settings name.
+    const QString adres
+        = host.isEmpty() ? QStringLiteral("127.0.0.1:3306") : QStringLiteral("%1:%2").arg(host).arg(m_port);
+    QVERIFY2(m_ui.last().details.startsWith(QStringLiteral("Veritabanı sunucusuna bağlanılamadı (%1).").arg(adres)),
+        qPrintable(m_ui.last().details));
     QVERIFY(!dm.isConnected());
 }
 

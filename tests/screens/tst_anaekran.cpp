@@ -224,8 +224,8 @@ void TestAnaekran::countersOneAndTwoFollowDataChanges()
     QTest::mouseClick(kontrol<QPushButton>(*ana, "XiButton4"), Qt::LeftButton);
     QTRY_COMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
     DB_EXEC(db, QStringLiteral("rename table cagrilar_gecici to cagrilar"));
-    QVERIFY2(
-        m_ortam->ui().last().text.contains(QLatin1String("cagrilar")), qPrintable(m_ortam->ui().last().text));
+    QVERIFY2(m_ortam->ui().last().details.contains(QLatin1String("cagrilar")),
+        qPrintable(m_ortam->ui().last().details));
     QCOMPARE(kontrol<QLabel>(*ana, "Label6")->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (4)"));
     QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (5)"));
 

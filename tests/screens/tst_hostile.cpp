@@ -302,7 +302,7 @@ void TestHostile::tumEkranlar()
                 // The text typed into the bound name edited the current branch; a text too long
                 // for the column is refused by the server when Insert stores that edit first.
                 if (!f.suiDBNavigator1->trigger(DbNavigator::Action::Insert)) {
-                    QVERIFY(m_ui->last().text.startsWith(QLatin1String("Data too long")));
+                    QVERIFY(m_ui->last().details.startsWith(QLatin1String("Data too long")));
                     QVERIFY(f.suiDBNavigator1->trigger(DbNavigator::Action::Cancel));
                     QVERIFY(f.suiDBNavigator1->trigger(DbNavigator::Action::Insert));
                 }

@@ -244,8 +244,10 @@ void TestMusteriler::serverErrorsKeepTheRecord()
     KayitEkraniOrtami::yaz(m_form->vergino, uzun);
     tikla(DbNavigator::Action::Post);
     QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
-    QVERIFY2(m_ortam->ui().last().text.contains(QStringLiteral("Data too long")),
+    QVERIFY2(m_ortam->ui().last().text.contains(QStringLiteral("sığmayacak kadar uzun")),
         qPrintable(m_ortam->ui().last().text));
+    QVERIFY2(m_ortam->ui().last().details.contains(QStringLiteral("Data too long")),
+        qPrintable(m_ortam->ui().last().details));
     QCOMPARE(m_ortam->dm().islemquery.state(), Dataset::State::Edit);
     QCOMPARE(m_form->vergino->text(), uzun);
     QVERIFY(alan(1, "vergino").isNull());

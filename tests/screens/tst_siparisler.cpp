@@ -484,9 +484,9 @@ void TestSiparisler::rejectedPostShowsTheServerTextAndStaysInEdit()
     yaz(m_form->teslimsaati, QStringLiteral("ÖĞLEDEN SONRA İKİ İLE ÜÇ ARASI"));
     tikla(DbNavigator::Action::Post);
 
-    const QStringList hatalar = m_ortam->ui().texts(QStringLiteral("error"));
-    QCOMPARE(hatalar.size(), 1);
-    QVERIFY2(hatalar.first().contains(QStringLiteral("teslimsaati")), qPrintable(hatalar.first()));
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
+    const QString sunucu = m_ortam->ui().last().details; // the server's text, behind the details button
+    QVERIFY2(sunucu.contains(QStringLiteral("teslimsaati")), qPrintable(sunucu));
     QCOMPARE(m_ortam->ui().count(QStringLiteral("report")), 0);
     QVERIFY(m_form->AdvSmoothPanel1->isVisible());
     QCOMPARE(m_ortam->dm().siparislerquery.state(), Dataset::State::Edit);

@@ -9,6 +9,7 @@
 #include "kayitekrani_helper.h"
 #include "otomatikyedek.h"
 #include "scriptedui.h"
+#include "testdb.h"
 #include "textutil.h"
 #include "yedekleme.h"
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void backupOnScreen();
     void backupFaults_data();
     void backupFaults();
+    void backupWithoutServer();
     void folderChoice();
     void restore();
     void restoreRefusals_data();
@@ -319,6 +321,36 @@ void TestYedekleme::backupFaults()
     QCOMPARE(m_ini->readString(P, QStringLiteral("yedekklasor")), path); // written before the backup
     QVERIFY(!m_ini->hasKey(P, QStringLiteral("yedekgun")));
     QVERIFY(!QDir(m_klasor->filePath(QStringLiteral("yok"))).exists());
+}
+
+void TestYedekleme::backupWithoutServer()
+{
+    // The settings point at a port where no server listens: both backups say so in Turkish,
+    // the server's own text behind the details button.
+    const Tdm::ConnectionSettings eski = dm().connectionSettings();
+    Tdm::ConnectionSettings kapali = eski;
+    kapali.host = QStringLiteral("127.0.0.1");
+    kapali.port = TestDb::closedPort();
+    dm().setConnectionSettings(kapali);
+    const QString neden = QStringLiteral("Veritabanı sunucusuna bağlanılamadı (127.0.0.1:%1). Sunucunun çalıştığından "
+                                         "ve ağ bağlantısından emin olun.")
+                              .arg(kapali.port);
+    auto f = ekran();
+    f->RzEdit1->setText(m_klasor->path());
+    QTest::mouseClick(f->XiButton1, Qt::LeftButton);
+    const ScriptedUi::Shown ekrandan = m_ortam->ui().last();
+    m_ini->writeString(P, QStringLiteral("yedekklasor"), m_klasor->path());
+    yedekal(*m_ini, nullptr);
+    const ScriptedUi::Shown otomatik = m_ortam->ui().last();
+    dm().setConnectionSettings(eski);
+
+    QCOMPARE(ekrandan.kind, QStringLiteral("info"));
+    QCOMPARE(ekrandan.text, QStringLiteral("Yedekleme Yapılamadı\n") + neden);
+    QCOMPARE(otomatik.caption, QStringLiteral("Yedekleme İşlemi"));
+    QCOMPARE(otomatik.text, QStringLiteral("Yedekleme yapılamadı\n") + neden);
+    for (const ScriptedUi::Shown &s : { ekrandan, otomatik })
+        QVERIFY2(s.details.contains(QLatin1String("127.0.0.1")), qPrintable(s.details));
+    QCOMPARE(yedekler(), QStringList());
 }
 
 void TestYedekleme::folderChoice()

@@ -2,9 +2,9 @@
 
 #include <QTest>
 
-void ScriptedUi::record(const QString &kind, const QString &text, const QString &caption)
+void ScriptedUi::record(const QString &kind, const QString &text, const QString &caption, const QString &details)
 {
-    Shown s{kind, text, caption};
+    Shown s{kind, text, caption, details};
     shown.append(s);
     if (onShown)
         onShown(s);

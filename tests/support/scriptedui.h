@@ -18,14 +18,28 @@ public:
         QString kind; // "info", "message", "error", "yesNo", "okCancel", "openFile", "folder", "report", "design"
         QString text;
         QString caption;
+        QString details; // what an info, message or error box keeps behind its details button
     };
 
     ScriptedUi() { UiServices::install(this); }
     ~ScriptedUi() override { UiServices::install(nullptr); }
 
-    void info(const QString &text) override { record(QStringLiteral("info"), text, applicationTitle()); }
-    void message(const QString &text, const QString &caption) override { record(QStringLiteral("message"), text, caption); }
-    void error(const QString &text) override { record(QStringLiteral("error"), text, applicationTitle()); }
+    using UiServices::error;
+    using UiServices::info;
+    using UiServices::message;
+
+    void info(const QString &text, const QString &details) override
+    {
+        record(QStringLiteral("info"), text, applicationTitle(), details);
+    }
+    void message(const QString &text, const QString &caption, const QString &details) override
+    {
+        record(QStringLiteral("message"), text, caption, details);
+    }
+    void error(const QString &text, const QString &details) override
+    {
+        record(QStringLiteral("error"), text, applicationTitle(), details);
+    }
     bool yesNo(const QString &text, const QString &caption) override;
     bool okCancel(const QString &text, const QString &caption) override;
     QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
@@ -54,5 +68,5 @@ public:
 
 private:
     bool answer(const QString &kind, const QString &text, const QString &caption);
-    void record(const QString &kind, const QString &text, const QString &caption);
+    void record(const QString &kind, const QString &text, const QString &caption, const QString &details = QString());
 };

@@ -9,6 +9,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace TestDb {
 
 QString serverDir()
@@ -130,6 +135,24 @@ static void runFixture(const QString &command)
     p.waitForFinished(60000);
     if (p.exitCode() != 0)
         throw DbError(QString::fromLocal8Bit(p.readAllStandardError()));
+}
+
+int closedPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0)
+        ::close(s);
+    if (port == 0)
+        throw DbError(QStringLiteral("no free loopback port"));
+    return port;
 }
 
 void stopServer()

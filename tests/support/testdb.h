@@ -31,6 +31,9 @@ void loadSchema(QSqlDatabase db);
 void loadSchemaFile(QSqlDatabase db, const QString &path);
 // Drops and creates `db` with no tables.
 void recreateEmpty(const QString &db);
+// A loopback port nothing listens on (connection-failure tests): one the system hands out,
+// closed again at once.
+int closedPort();
 // The folder of the test server (admin socket at dir/sock).
 QString serverDir();
 // Stops and starts the test server (connection-loss tests).

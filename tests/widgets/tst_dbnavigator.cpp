@@ -212,8 +212,9 @@ void TestDbNavigator::failedPostKeepsTheRowBeingEdited()
     click(nav, Action::Post);
 
     QCOMPARE(m_ui.count(QStringLiteral("error")), 1);
-    QVERIFY2(m_ui.last().text.contains(QLatin1String("dogumtarihi"), Qt::CaseInsensitive),
-        qPrintable(m_ui.last().text));
+    // The server's words, naming the column, are behind the box's details button.
+    QVERIFY2(m_ui.last().details.contains(QLatin1String("dogumtarihi"), Qt::CaseInsensitive),
+        qPrintable(m_ui.last().details));
     QCOMPARE(q.state(), Dataset::State::Edit);
     QCOMPARE(name.text(), QStringLiteral("Ali Veli"));
     QCOMPARE(enabledButtons(nav), QStringLiteral("Post Cancel"));
@@ -248,7 +249,8 @@ void TestDbNavigator::beforeHookCanVetoAnAction()
     nav.setBeforeAction([](Action) -> bool { throw DbError(QStringLiteral("yetki okunamadı")); });
     click(nav, Action::Cancel);
     QCOMPARE(q.state(), Dataset::State::Edit);
-    QCOMPARE(m_ui.texts(QStringLiteral("error")), QStringList { QStringLiteral("yetki okunamadı") });
+    QCOMPARE(m_ui.count(QStringLiteral("error")), 1);
+    QCOMPARE(m_ui.last().details, QStringLiteral("yetki okunamadı"));
     q.cancel();
 }
 

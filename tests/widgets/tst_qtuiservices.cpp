@@ -36,18 +36,23 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons_data()
     QTest::addColumn<int>("press");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("labels");
+    QTest::addColumn<QString>("details"); // kept behind the box's details button
     const QString title = UiServices::applicationTitle();
     const int ok = QMessageBox::Ok, yes = QMessageBox::Yes, no = QMessageBox::No,
               cancel = QMessageBox::Cancel;
     const QString tamam = QStringLiteral("Tamam"), evetHayir = QStringLiteral("Evet Hayır"),
                   tamamIptal = QStringLiteral("Tamam İptal");
-    QTest::newRow("info")    << QStringLiteral("info")     << title                  << ok           << ok     << true  << tamam;
-    QTest::newRow("message") << QStringLiteral("message")  << QStringLiteral("Hata !") << ok           << ok     << true  << tamam;
-    QTest::newRow("error")   << QStringLiteral("error")    << title                  << ok           << ok     << true  << tamam;
-    QTest::newRow("yes")     << QStringLiteral("yesNo")    << QStringLiteral("Soru") << (yes | no)   << yes    << true  << evetHayir;
-    QTest::newRow("no")      << QStringLiteral("yesNo")    << QStringLiteral("Soru") << (yes | no)   << no     << false << evetHayir;
-    QTest::newRow("ok")      << QStringLiteral("okCancel") << title                  << (ok | cancel) << ok     << true  << tamamIptal;
-    QTest::newRow("cancel")  << QStringLiteral("okCancel") << title                  << (ok | cancel) << cancel << false << tamamIptal;
+    const QString server = QStringLiteral("Can't connect to server on '127.0.0.1' (111)\nHata kodu: 2002");
+    QTest::newRow("info")    << QStringLiteral("info")     << title                  << ok           << ok     << true  << tamam << QString();
+    QTest::newRow("message") << QStringLiteral("message")  << QStringLiteral("Hata !") << ok           << ok     << true  << tamam << QString();
+    QTest::newRow("error")   << QStringLiteral("error")    << title                  << ok           << ok     << true  << tamam << QString();
+    QTest::newRow("info, details")    << QStringLiteral("info")    << title                    << ok << ok << true << tamam << server;
+    QTest::newRow("message, details") << QStringLiteral("message") << QStringLiteral("Hata !") << ok << ok << true << tamam << server;
+    QTest::newRow("error, details")   << QStringLiteral("error")   << title                    << ok << ok << true << tamam << server;
+    QTest::newRow("yes")     << QStringLiteral("yesNo")    << QStringLiteral("Soru") << (yes | no)   << yes    << true  << evetHayir << QString();
+    QTest::newRow("no")      << QStringLiteral("yesNo")    << QStringLiteral("Soru") << (yes | no)   << no     << false << evetHayir << QString();
+    QTest::newRow("ok")      << QStringLiteral("okCancel") << title                  << (ok | cancel) << ok     << true  << tamamIptal << QString();
+    QTest::newRow("cancel")  << QStringLiteral("okCancel") << title                  << (ok | cancel) << cancel << false << tamamIptal << QString();
 }
 
 void TestQtUiServices::boxesShowCaptionTextAndButtons()
@@ -58,10 +63,11 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
     QFETCH(int, press);
     QFETCH(bool, answer);
     QFETCH(QString, labels);
+    QFETCH(QString, details);
     QtUiServices ui;
     const QString text = QStringLiteral("Kayıt silinsin mi?");
 
-    QString seenCaption, seenText;
+    QString seenCaption, seenText, seenDetails;
     int seenButtons = 0;
     QStringList seenLabels;
     bool pressed = false;
@@ -74,6 +80,7 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
         answerer.stop();
         seenCaption = box->windowTitle();
         seenText = box->text();
+        seenDetails = box->detailedText();
         seenButtons = int(box->standardButtons());
         for (const QMessageBox::StandardButton b : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel }) {
             if (box->button(b))
@@ -89,13 +96,22 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
     bool result = !answer;
     const auto waited = [&] { return pressed && !QApplication::activeModalWidget(); };
     if (call == QLatin1String("info")) {
-        ui.info(text);
+        if (details.isEmpty())
+            ui.info(text);
+        else
+            ui.info(text, details);
         result = waited();
     } else if (call == QLatin1String("message")) {
-        ui.message(text, caption);
+        if (details.isEmpty())
+            ui.message(text, caption);
+        else
+            ui.message(text, caption, details);
         result = waited();
     } else if (call == QLatin1String("error")) {
-        ui.error(text);
+        if (details.isEmpty())
+            ui.error(text);
+        else
+            ui.error(text, details);
         result = waited();
     } else if (call == QLatin1String("yesNo"))
         result = ui.yesNo(text, caption);
@@ -104,6 +120,7 @@ void TestQtUiServices::boxesShowCaptionTextAndButtons()
 
     QCOMPARE(seenCaption, caption);
     QCOMPARE(seenText, text);
+    QCOMPARE(seenDetails, details);
     QCOMPARE(seenButtons, buttons);
     QCOMPARE(seenLabels.join(u' '), labels);
     QCOMPARE(result, answer);
