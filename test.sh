@@ -7,7 +7,8 @@ tools/deps.sh
 build=${TAVLORA_BUILD_DIR:-build}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLORA_WERROR=$werror >/dev/null
+# TAVLORA_CMAKE_ARGS: more settings for this build folder (CI: -DTAVLORA_SANITIZE=ON).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLORA_WERROR=$werror ${TAVLORA_CMAKE_ARGS:-} >/dev/null
 ninja -C "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --timeout 900 -j"$(nproc)" "$@"

@@ -9,12 +9,8 @@
 #include "datamodule.h"
 #include "errors.h"
 #include "textutil.h"
-
-bool CallDesk::baglantiYok(const DbError &e)
-{
-    const int c = e.nativeCode();
-    return c == 2002 || c == 2003 || c == 2005 || c == 2006 || c == 2013 || c == 2055;
-}
+#include "hatakaydi.h"
+#include "vthata.h"
 
 CallDesk::CallDesk(Tdm &dm, QObject *parent)
     : QObject(parent)
@@ -90,12 +86,13 @@ bool CallDesk::bekleyenleriKaydet()
             m_sonKimlik = k.kimlik;
             m_sonMusterino = musterino;
         } catch (const DbError &e) {
-            if (baglantiYok(e)) {
+            if (baglantiHatasi(e)) {
                 kesintiBasladi(e);
                 return false;
             }
             // Refused by the server for a reason of its own: the ring stays in the journal (it is
             // tried again with the next) and does not hold up the rings behind it.
+            vtHataKaydet(e, QStringLiteral("Çağrı kaydedilemedi: %1 %2").arg(k.hat, k.numara));
             m_sonHata = e;
         }
     }
@@ -107,10 +104,12 @@ bool CallDesk::bekleyenleriKaydet()
     return true;
 }
 
-void CallDesk::kesintiBasladi(const DbError &)
+void CallDesk::kesintiBasladi(const DbError &e)
 {
     m_sonDeneme = QDateTime::currentDateTime();
     if (!m_kesik) {
+        // Noted once an outage, in the error log; the banner tells the operator.
+        vtHataKaydet(e, QStringLiteral("Çağrılar kaydedilemiyor; çağrı günlüğünde bekletiliyor."));
         m_kesik = true;
         m_deneme.start();
     }
@@ -137,9 +136,13 @@ void CallDesk::yenidenDene()
             }
         }
     } catch (const DbError &e) {
-        if (baglantiYok(e))
+        // No window to show it in: a timer's work. The log keeps it.
+        if (baglantiHatasi(e))
             kesintiBasladi(e);
-    } catch (const AppError &) {
+        else
+            vtHataKaydet(e);
+    } catch (const AppError &e) {
+        hataKaydet(e.message(), QString());
     }
 }
 

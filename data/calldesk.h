@@ -68,8 +68,6 @@ public:
     QDateTime sonDeneme() const { return m_sonDeneme; }
     CagriGunlugu &gunluk() const { return *m_gunluk; }
     static constexpr int DenemeAraligiMs = 2000;
-    // The server cannot be reached, or the link broke: the operation may succeed later.
-    static bool baglantiYok(const DbError &e);
 
     // --- actions ---------------------------------------------------------------------------
     // A ring from the box: the line is kept and the call registered (mode 1).

@@ -12,6 +12,7 @@
 #include "programsonu.h"
 #include "textutil.h"
 #include "uiservices.h"
+#include "vthata.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,7 +83,7 @@ void arkaPlanda(Fn &&fn)
     try {
         fn();
     } catch (const DbError &e) {
-        if (!CallDesk::baglantiYok(e))
+        if (!baglantiHatasi(e))
             guarded([&] { throw e; });
     } catch (const AppError &) {
         guarded([&] { throw; });
