@@ -7,6 +7,7 @@
 #ifdef HAVE_TAVLORA_SCREENS
 
 #include "anaekran.h"
+#include "cagrigunlugu.h"
 #include "calleridlink.h"
 #include "kontrol.h"
 #include "clock.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -55,13 +57,13 @@ private:
     QString m_path;
 };
 
-// Waits (running the event loop) until done() holds; false after thirty seconds.
-template<typename Fn> bool bekle(Fn done)
+// Waits (running the event loop) until done() holds; false after `ms` (thirty seconds).
+template<typename Fn> bool bekle(Fn done, qint64 ms = 30000)
 {
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > 30000)
+        if (t.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -112,6 +114,7 @@ void benchCagri(BenchContext &ctx)
             + kisaTarih(Clock::today()).toLatin1() + "\r\nyedekgun=99\r\n");
     }
     setProgramKlasoru(klasor.path() + QLatin1Char('/'));
+    setVeriKlasoru(klasor.path());
     const int sonCagri = tekDeger(ctx, QStringLiteral("select ifnull(max(Id),0) from cagrilar")).toInt();
     const int musteriSayisi = std::max(1, ctx.scale().customers);
 
@@ -172,8 +175,114 @@ void benchCagri(BenchContext &ctx)
         yazdir(ctx, QStringLiteral("call: ring to new customer, unknown caller"), bilinmeyen);
     }
     setProgramKlasoru(QString());
+    setVeriKlasoru(QString());
 
     // The calls stored here leave the seeded data as it was.
+    QSqlQuery q(ctx.db());
+    q.exec(QStringLiteral("delete from cagrilar where Id > %1").arg(sonCagri));
+}
+
+// What the journal adds to a ring: the ring written and forced to disk, and its row noted once
+// stored. The insert itself is the one a ring always cost.
+void benchGunluk(BenchContext &ctx)
+{
+    QTemporaryDir klasor;
+    auto g = std::make_unique<CagriGunlugu>(klasor.path());
+    int id = 0;
+    ctx.measure(QStringLiteral("journal: ring on disk and marked stored (cost added to a ring)"), 2000, [&] {
+        const CagriGunlugu::Kayit k = g->ekle(QStringLiteral("L1"), QStringLiteral("05321234567"), QDateTime::currentDateTime());
+        g->kaydedildi(k.kimlik, ++id);
+    });
+    // Opening a journal of that many rings (start-up: read, drop the old, write anew).
+    g.reset();
+    QElapsedTimer t;
+    t.start();
+    g = std::make_unique<CagriGunlugu>(klasor.path());
+    ctx.report(QStringLiteral("journal: open with %1 entries").arg(g->kayitlar().size()),
+        QStringLiteral("%1 ms").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1));
+}
+
+// The box's line at its worst: 10,000 rings, one in twenty of them garbage (noise bytes, NULs,
+// lone LFs, frames cut short, runs longer than the buffer), written into the pseudo-terminal in
+// pieces of random size, several frames at a time. Every well-formed ring must be stored, in
+// order, while the desk handles the first and the others wait in the pending list.
+void benchSeri(BenchContext &ctx)
+{
+    QTemporaryDir klasor;
+    BenchPty pty;
+    if (!klasor.isValid() || pty.path().isEmpty()) {
+        ctx.report(QStringLiteral("serial: frames through the main screen"), QStringLiteral("no pseudo-terminal"));
+        return;
+    }
+    {
+        QFile ini(klasor.path() + QStringLiteral("/velorin.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return;
+        ini.write("[Baglanti]\r\ncihaz=" + pty.path().toUtf8() + "\r\n[Program]\r\nsonyedektarih="
+            + kisaTarih(Clock::today()).toLatin1() + "\r\nyedekgun=99\r\n");
+    }
+    setProgramKlasoru(klasor.path() + QLatin1Char('/'));
+    setVeriKlasoru(klasor.path());
+    const int sonCagri = tekDeger(ctx, QStringLiteral("select ifnull(max(Id),0) from cagrilar")).toInt();
+
+    QRandomGenerator rnd(20261213);
+    const int toplam = 10000;
+    QByteArray akis;
+    QList<QByteArray> beklenen;
+    for (int i = 0; i < toplam; ++i) {
+        if (rnd.bounded(20) == 0) {
+            switch (rnd.bounded(5)) {
+            case 0: akis += QByteArray("\x00\x00\xff\xfe\x80", 5); break; // power-up noise
+            case 1: akis += "\n"; break;                                     // a lone LF
+            case 2: akis += "L1 05.03 14"; akis += "\r"; break;               // cut short: no number
+            case 3: akis += QByteArray(300, 'x') + "\r"; break;               // longer than the buffer
+            default: akis += QByteArray("\r\n"); break;                       // CR LF
+            }
+            continue;
+        }
+        const QByteArray numara = "0532" + QByteArray::number(1000000 + i);
+        beklenen << numara;
+        akis += "L" + QByteArray::number(1 + rnd.bounded(4)) + "05.03 14:22" + numara + "\r";
+    }
+
+    {
+        Tanaekranform ana;
+        ana.show();
+        if (!bekle([&] { return kontrol<QPushButton>(ana, "btnClose")->isEnabled(); })) {
+            ctx.report(QStringLiteral("serial: frames through the main screen"), QStringLiteral("port did not open"));
+            return;
+        }
+        const auto sayi = [&] { return tekDeger(ctx, QStringLiteral("select count(*) from cagrilar where Id > %1").arg(sonCagri)).toInt(); };
+        QElapsedTimer t;
+        t.start();
+        qsizetype konum = 0;
+        while (konum < akis.size()) {
+            const qsizetype parca = std::min<qsizetype>(akis.size() - konum, 1 + rnd.bounded(200));
+            if (!pty.write(akis.mid(konum, parca)))
+                break;
+            konum += parca;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        bekle([&] { return ana.desk().gunluk().bekleyenSayisi() == 0 && sayi() >= int(beklenen.size()); }, 600000);
+        const double sn = double(t.nsecsElapsed()) / 1e9;
+
+        QSqlQuery q(ctx.db());
+        q.exec(QStringLiteral("select telefon from cagrilar where Id > %1 order by Id").arg(sonCagri));
+        QList<QByteArray> gelen;
+        while (q.next())
+            gelen << q.value(0).toByteArray();
+        ctx.report(QStringLiteral("serial: %1 rings, 5% garbage, random pieces").arg(toplam),
+            QStringLiteral("%1 of %2 well-formed rings stored%3, in order: %4; %5 frames/s sustained")
+                .arg(gelen.size())
+                .arg(beklenen.size())
+                .arg(gelen.size() == beklenen.size() ? QString() : QStringLiteral(" (MISMATCH)"))
+                .arg(gelen == beklenen ? QStringLiteral("yes") : QStringLiteral("NO"))
+                .arg(double(beklenen.size()) / sn, 0, 'f', 0));
+        if (ana.desk().islemde())
+            kontrol<QPushButton>(ana, "XiButton5")->click();
+    }
+    setProgramKlasoru(QString());
+    setVeriKlasoru(QString());
     QSqlQuery q(ctx.db());
     q.exec(QStringLiteral("delete from cagrilar where Id > %1").arg(sonCagri));
 }
@@ -181,5 +290,7 @@ void benchCagri(BenchContext &ctx)
 } // namespace
 
 TAVLORA_BENCH("cagri", benchCagri);
+TAVLORA_BENCH("gunluk", benchGunluk);
+TAVLORA_BENCH("seri", benchSeri);
 
 #endif

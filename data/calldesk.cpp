@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "textutil.h"
 #include "hatakaydi.h"
+#include "kayitkontrol.h"
 #include "vthata.h"
 
 CallDesk::CallDesk(Tdm &dm, QObject *parent)
@@ -19,7 +20,12 @@ CallDesk::CallDesk(Tdm &dm, QObject *parent)
 {
     m_gunluk = CagriGunlugu::program();
     if (!m_gunluk) {
-        m_kendiGunlugu = std::make_unique<CagriGunlugu>(veriklasoru(), Clock::now());
+        static std::weak_ptr<CagriGunlugu> ortak;
+        m_kendiGunlugu = ortak.lock();
+        if (!m_kendiGunlugu) {
+            m_kendiGunlugu = std::make_shared<CagriGunlugu>(veriklasoru(), Clock::now());
+            ortak = m_kendiGunlugu;
+        }
         m_gunluk = m_kendiGunlugu.get();
     }
     m_deneme.setInterval(DenemeAraligiMs);
@@ -205,6 +211,7 @@ void CallDesk::cagriyiAl(const QString &musterino, const QString &numara, int ca
         return;
 
     m_aktifcagri = cagri;
+    m_aktifNumara = numara;
     m_islemde = true;
 
     Dataset &musteri = m_dm.musteriquery;
@@ -282,6 +289,8 @@ void CallDesk::siparisbaslat()
     siparisler.setValue(QStringLiteral("tarih"), TarihSet(Clock::today()));
     siparisler.setValue(QStringLiteral("saat"), uzunSaat(Clock::time()));
     siparisler.setValue(QStringLiteral("cagrino"), QString::number(m_aktifcagri));
+    // Preparing, cash, delivered today: what most orders are, and never an order without a state.
+    KayitKontrol::siparisVarsayilanlari(siparisler);
     fazaGec(Faz::Siparis);
 
     // The call counts as answered from now on, before the order is saved.
@@ -293,7 +302,7 @@ void CallDesk::musteriyiKaydet()
     m_dm.musteriquery.post();
 }
 
-void CallDesk::siparisbitir()
+void CallDesk::siparisbitir(bool kaydedildi)
 {
     if (m_siparisbitirKapali)
         return;
@@ -302,17 +311,25 @@ void CallDesk::siparisbitir()
     m_islemde = true;
     try {
         Dataset &musteri = m_dm.musteriquery;
-        if (!musteri.isOpen())
-            throw DbError(QStringLiteral("musteriquery: Cannot perform this operation on a closed dataset"));
-        Dataset &detay = m_dm.siparisdetayquery;
-        detay.close();
-        detay.clearSql();
-        detay.addSql(QStringLiteral(" select * from siparisdetay where id is not null"));
-        detay.addSql(QStringLiteral(" and musterino= :mno"));
-        detay.setParam(QStringLiteral("mno"), musteri.value(QStringLiteral("id")));
-        detay.addSql(QStringLiteral(" order by id desc"));
-        detay.open();
-        Q_EMIT makbuzYazdir();
+        const QVariant siparis = m_dm.siparislerquery.isOpen() ? m_dm.siparislerquery.value(QStringLiteral("id")) : QVariant();
+        if (kaydedildi && musteri.isOpen() && !siparis.isNull()) {
+            // The order just taken; the customer's earlier ones below it only when the shop asks
+            // for them (a courier collects the amount of the receipt's first order).
+            Dataset &detay = m_dm.siparisdetayquery;
+            detay.close();
+            detay.clearSql();
+            detay.addSql(QStringLiteral(" select * from siparisdetay where id is not null"));
+            if (m_fisGecmisi) {
+                detay.addSql(QStringLiteral(" and musterino= :mno"));
+                detay.setParam(QStringLiteral("mno"), musteri.value(QStringLiteral("id")));
+                detay.addSql(QStringLiteral(" order by id = :sid desc, id desc"));
+            } else {
+                detay.addSql(QStringLiteral(" and id = :sid"));
+            }
+            detay.setParam(QStringLiteral("sid"), siparis);
+            detay.open();
+            Q_EMIT makbuzYazdir();
+        }
     } catch (const AppError &) {
         // No receipt and no message: the order is stored (or dropped) all the same, and the
         // desk must still come back for the next call.
@@ -342,6 +359,7 @@ void CallDesk::kayitIptal()
 void CallDesk::beklemeyeDon()
 {
     m_islemde = false;
+    m_aktifNumara.clear();
     fazaGec(Faz::Bos);
     gelencagrirefresh();
 }

@@ -50,12 +50,14 @@ public:
     Q_ENUM(Faz)
 
     // The desk writes to the program's journal (CagriGunlugu::program()), or, when the program
-    // opened none, to one of its own in veriklasoru().
+    // opened none, to one in veriklasoru() that the desks of this process share.
     explicit CallDesk(Tdm &dm, QObject *parent = nullptr);
     ~CallDesk() override;
 
     bool islemde() const override { return m_islemde; }
     int aktifcagri() const override { return m_aktifcagri; }
+    // The number of the call being handled (empty when idle).
+    const QString &aktifNumara() const { return m_aktifNumara; }
     Faz faz() const { return m_faz; }
     // Line id of the most recent ring ("L1"); stored with every call, also those typed in.
     const QString &sonhat() const { return m_sonhat; }
@@ -86,8 +88,11 @@ public:
     void siparisbaslat();
     // "KAYIT İPTAL": the call is marked cancelled, the unsaved customer and order go.
     void kayitIptal();
-    // An order was saved or dropped (here or on the orders screen): its receipt, then idle.
-    void siparisbitir();
+    // An order was saved or dropped (here or on the orders screen): a saved one's receipt, then
+    // idle. A dropped order prints nothing.
+    void siparisbitir(bool kaydedildi = true);
+    // "fisgecmis=1" in [Program]: the receipt lists the customer's earlier orders below the new one.
+    void setFisGecmisi(bool evet) { m_fisGecmisi = evet; }
     // The program is starting: idle; rings left in the journal by the last run are stored.
     void basla();
     // Stores the journal's waiting rings, in order. Returns false when the server could not be
@@ -117,7 +122,7 @@ private:
     void kesintiBasladi(const DbError &e);
     void yenidenDene();
 
-    std::unique_ptr<CagriGunlugu> m_kendiGunlugu;
+    std::shared_ptr<CagriGunlugu> m_kendiGunlugu;
     CagriGunlugu *m_gunluk = nullptr;
     QTimer m_deneme;
     bool m_kesik = false;
@@ -132,6 +137,8 @@ private:
     Faz m_faz = Faz::Bos;
     bool m_islemde = false;
     int m_aktifcagri = 0;
+    QString m_aktifNumara;
     QString m_sonhat;
     bool m_siparisbitirKapali = false; // set while "KAYIT İPTAL" drops the unsaved order
+    bool m_fisGecmisi = false;
 };

@@ -263,12 +263,12 @@ void Tdm::rollback()
 
 void Tdm::siparislerqueryAfterPost(Dataset &)
 {
-    Q_EMIT siparisBitti();
+    Q_EMIT siparisBitti(true);
 }
 
 void Tdm::siparislerqueryAfterCancel(Dataset &)
 {
-    Q_EMIT siparisBitti();
+    Q_EMIT siparisBitti(false);
 }
 
 void Tdm::yedekYuklendi()

@@ -86,9 +86,9 @@ public:
 Q_SIGNALS:
     // Every open list and the counters reload; a call being handled is ended.
     void veritabaniYuklendi();
-    // An order was saved or cancelled on siparislerquery, or an edit of siparisdetayquery was
-    // cancelled: the desk finishes its order (receipt, back to idle).
-    void siparisBitti();
+    // An order was saved (kaydedildi) or cancelled on siparislerquery: the desk finishes its
+    // order (the receipt of a saved one, back to idle).
+    void siparisBitti(bool kaydedildi);
     // The link to the server was lost (or could not be opened) during an operation.
     void baglantiKoptu();
 

@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "guard.h"
 #include "inifile.h"
+#include "kayitformu.h"
 #include "leddisplay.h"
 #include "programsonu.h"
 #include "textutil.h"
@@ -180,6 +181,9 @@ void Tanaekranform::FormShow()
             m_ayarlar = std::make_unique<IniFile>(path);
     }
 
+    if (m_ayarlar)
+        m_desk->setFisGecmisi(m_ayarlar->readInteger(QStringLiteral("Program"), QStringLiteral("fisgecmis"), 0) == 1);
+
     // 2. The automatic backup.
     guarded([this] { otomatikYedekKontrol(); });
 
@@ -262,6 +266,11 @@ void Tanaekranform::DataSource1DataChange()
 // The number of the current call on the display; with an empty list the display keeps its text.
 void Tanaekranform::numarayiGoster()
 {
+    // While a call is served the display keeps its number, whatever rings meanwhile.
+    if (m_desk->islemde() && !m_desk->aktifNumara().isEmpty()) {
+        RzLEDDisplay1->setText(m_desk->aktifNumara());
+        return;
+    }
     const Dataset &g = dm().gelencagriquery;
     if (g.isOpen() && g.recordCount() > 0)
         RzLEDDisplay1->setText(g.asString(QStringLiteral("telefon")));
@@ -296,10 +305,30 @@ void Tanaekranform::XiButton4Click()
     q.open();
 }
 
+bool Tanaekranform::cikisOnayi()
+{
+    // A customer or an order being typed goes only when the operator says so.
+    if (!dm().musteriquery.isEditing() && !dm().siparislerquery.isEditing())
+        return true;
+    return ui().yesNo(KayitFormu::kaydedilmemisSorusu(), UiServices::applicationTitle());
+}
+
 void Tanaekranform::AdvGlowButton8Click()
 {
+    if (!cikisOnayi())
+        return;
+    m_cikisOnaylandi = true;
     ProgramSonu::bitir();
     reject();
+}
+
+void Tanaekranform::reject()
+{
+    // The close box: the same question as "Programdan Çıkış".
+    if (!m_cikisOnaylandi && !m_kapandi && !cikisOnayi())
+        return;
+    m_cikisOnaylandi = true;
+    QDialog::reject();
 }
 
 void Tanaekranform::done(int result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calldesk.h"
+#include "dbnavigator.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -79,6 +80,7 @@ public:
     void DataSource1DataChange();
 
     void done(int result) override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -132,7 +134,9 @@ private:
     // --- quick order (anaekran_siparis.cpp) ------------------------------------------------
     void siparisBagla(); // connects the customer group and the desk's phases (from FormCreate)
     void XiButton2Click(); // "Müşteriyi Kaydet"
-    void XiButton5Click(); // "KAYIT İPTAL"
+    void XiButton5Click();
+    // The order sheet's KAYDET checks the order first; its ✗ asks before dropping what was typed.
+    bool suiDBNavigator1BeforeAction(DbNavigator::Action action); // "KAYIT İPTAL"
     // Shows a phase of the desk: which groups are visible and which can be edited.
     void fazGoster(CallDesk::Faz faz);
     // The finished order's receipt.
@@ -249,6 +253,9 @@ private:
     QTimer *m_saat = nullptr;
     QString m_baslik;
     bool m_kapandi = false;
+    bool m_cikisOnaylandi = false;
+    // Asks before unsaved work on the page goes; true when there is none or the operator agrees.
+    bool cikisOnayi();
     bool m_sayacEski = true; // counters 1 and 2 must be counted at the next data change
     bool m_sayacPlanli = false; // that count waits for the current action to finish
 };

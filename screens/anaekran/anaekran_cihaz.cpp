@@ -126,7 +126,8 @@ void Tanaekranform::cerceveGoster(const QByteArray &raw)
 
 void Tanaekranform::zilGoster(const CallerIdFrame &frame)
 {
-    if (isDisplayLine(frame.hat))
+    // A call being served keeps the display; the new one waits in the pending list.
+    if (isDisplayLine(frame.hat) && !(m_desk->islemde() && !m_desk->aktifNumara().isEmpty()))
         RzLEDDisplay1->setText(frame.numara);
 }
 

@@ -2,6 +2,7 @@
 // the status bar. Behaviour lives in the facet files.
 #include "adlandir.h"
 #include "anaekran.h"
+#include "kayitkontrol.h"
 #include "datamodule.h"
 #include "dbcombobox.h"
 #include "dbdateedit.h"
@@ -425,8 +426,9 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
         = adlandir(new DbLineEdit(&d.siparislerquery, QStringLiteral("tutar"), RzGroupBox3), "suiDBEdit7");
     suiDBComboBox2 = adlandir(
         new DbComboBox(&d.siparislerquery, QStringLiteral("durum"), RzGroupBox3), "suiDBComboBox2");
-    suiDBComboBox2->addItems({ QStringLiteral("HAZIRLANIYOR"), QStringLiteral("GÖNDERİLDİ"),
-        QStringLiteral("TESLİM EDİLDİ"), QStringLiteral("İPTAL EDİLDİ") });
+    // The state is one of the four, never free text: the kitchen's lists filter by it.
+    suiDBComboBox2->addItems(KayitKontrol::durumlar());
+    suiDBComboBox2->setEditable(false);
     RzDBDateTimeEdit1 = adlandir(
         new DbDateEdit(&d.siparislerquery, QStringLiteral("teslimtarihi"), RzGroupBox3), "RzDBDateTimeEdit1");
     suiDBEdit8 = adlandir(

@@ -1,10 +1,17 @@
 // Quick order: the new caller saved as a customer, the order sheet for the current call, the
 // receipt after every save or cancel of an order, and "KAYIT İPTAL".
 #include "anaekran.h"
+#include "datamodule.h"
+#include "dbcombobox.h"
 #include "dblineedit.h"
+#include "dblookupcombobox.h"
+#include "dbmemo.h"
+#include "dbnavigator.h"
 #include "errors.h"
 #include "groupbox.h"
 #include "guard.h"
+#include "kayitformu.h"
+#include "kayitkontrol.h"
 #include "report.h"
 #include "textutil.h"
 #include "uiservices.h"
@@ -17,12 +24,39 @@ void Tanaekranform::siparisBagla()
     connect(XiButton5, &QPushButton::clicked, this, [this] { guarded([this] { XiButton5Click(); }); });
     connect(m_desk, &CallDesk::fazDegisti, this, &Tanaekranform::fazGoster);
     connect(m_desk, &CallDesk::makbuzYazdir, this, &Tanaekranform::makbuzYazdir);
+    suiDBNavigator1->setBeforeAction([this](DbNavigator::Action a) { return suiDBNavigator1BeforeAction(a); });
+}
+
+bool Tanaekranform::suiDBNavigator1BeforeAction(DbNavigator::Action action)
+{
+    Dataset &s = dm().siparislerquery;
+    if (!s.isEditing())
+        return true;
+    if (action == DbNavigator::Action::Cancel)
+        return ui().yesNo(KayitFormu::kaydedilmemisSorusu(), UiServices::applicationTitle());
+    if (action != DbNavigator::Action::Post)
+        return true;
+    const auto eksik = KayitKontrol::siparisEksigi(s);
+    if (!eksik)
+        return true;
+    // Everything typed stays; the cursor goes where the order is incomplete.
+    ui().info(eksik->mesaj);
+    const QMap<QString, QWidget *> alanlar { { QStringLiteral("sube"), suiDBLookupComboBox1 },
+        { QStringLiteral("tutar"), suiDBEdit7 }, { QStringLiteral("aciklama"), suiDBMemo1 },
+        { QStringLiteral("durum"), suiDBComboBox2 } };
+    if (QWidget *w = alanlar.value(eksik->alan))
+        w->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void Tanaekranform::fazGoster(CallDesk::Faz faz)
 {
+    // Each phase sets the page from scratch: nothing of the previous call's state rides along.
+    numarayiGoster();
     switch (faz) {
     case CallDesk::Faz::Bos:
+        RzGroupBox2->setEditable(false);
+        XiButton2->setVisible(false);
         RzGroupBox3->setEditable(false);
         RzGroupBox1->setEditable(true);
         RzGroupBox2->setVisible(false);

@@ -16,6 +16,7 @@
 #include "scriptedui.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -35,12 +36,12 @@ private Q_SLOTS:
     void cleanup();
 
     void unknownCallerBecomesCustomerAndOrder();
-    void knownCallerByPhone2ReceiptNewestFirst();
+    void knownCallerByPhone2ReceiptOfTheNewOrder();
     void secondCallWhileBusyWaits();
     void islemYapTakesUpTheSelectedCall();
     void islemYapWithEmptyDisplay();
     void kayitIptalDropsTheNewCaller();
-    void orderSheetCancelShowsEarlierOrders();
+    void orderSheetCancelAsksAndPrintsNothing();
     void ringKeepsAnUnsavedEditOfTheWorkQuery();
     void failedOrderSaveKeepsTheSheet();
     void lostCustomerReturnsToIdle();
@@ -58,6 +59,8 @@ private:
     QVariant deger(const QString &sql);
     int musteriEkle(const QString &ad, const QString &tel1, const QString &tel2 = QString());
     void siparisEkle(int musteri, const QString &aciklama);
+    // The branch and the amount of the order on the sheet, as an operator picks and types them.
+    void subeVeTutar(const QString &sube, const QString &tutar);
     // The text of the last receipt (pdftotext of the PDF rendered at its preview).
     QString makbuz();
 
@@ -173,6 +176,16 @@ void TestCallFlow::siparisEkle(int musteri, const QString &aciklama)
         qFatal("%s", qPrintable(q.lastError().text()));
 }
 
+void TestCallFlow::subeVeTutar(const QString &sube, const QString &tutar)
+{
+    auto *c = kontrol<DbLookupComboBox>(*f, "suiDBLookupComboBox1");
+    const int i = c->findText(sube);
+    QVERIFY(i >= 0);
+    c->setCurrentIndex(i);
+    Q_EMIT c->activated(i);
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit7"), tutar);
+}
+
 QString TestCallFlow::makbuz()
 {
     QProcess p;
@@ -219,15 +232,27 @@ void TestCallFlow::unknownCallerBecomesCustomerAndOrder()
             .toString(),
         QStringLiteral("CEVAPLANDI|%1").arg(musteri));
 
-    // The order sheet.
+    // The order sheet starts as most orders are: preparing, cash, delivered today. The state
+    // is one of its four values, never typed.
+    QCOMPARE(kontrol<DbComboBox>(*f, "suiDBComboBox2")->currentText(), QStringLiteral("HAZIRLANIYOR"));
+    QVERIFY(!kontrol<DbComboBox>(*f, "suiDBComboBox2")->isEditable());
+    QCOMPARE(kontrol<DbComboBox>(*f, "suiDBComboBox1")->currentText(), QStringLiteral("NAKİT"));
+    QCOMPARE(dm().siparislerquery.value(QStringLiteral("teslimtarihi")).toDate(), QDate(2024, 3, 5));
+
+    // Saving with something missing names it, puts the cursor there and keeps what was typed.
     yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("2 lahmacun, 1 ayran"));
-    yaz(kontrol<DbComboBox>(*f, "suiDBComboBox1")->lineEdit(), QStringLiteral("NAKİT"));
-    const int sube = kontrol<DbLookupComboBox>(*f, "suiDBLookupComboBox1")->findText(QStringLiteral("Kadıköy"));
-    QVERIFY(sube >= 0);
-    kontrol<DbLookupComboBox>(*f, "suiDBLookupComboBox1")->setCurrentIndex(sube);
-    Q_EMIT kontrol<DbLookupComboBox>(*f, "suiDBLookupComboBox1")->activated(sube);
-    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit7"), QStringLiteral("85.50"));
-    yaz(kontrol<DbComboBox>(*f, "suiDBComboBox2")->lineEdit(), QStringLiteral("HAZIRLANIYOR"));
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
+    QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Şube seçilmedi. Siparişin gönderileceği şubeyi seçiniz."));
+    QCOMPARE(QApplication::focusWidget(), kontrol<QWidget>(*f, "suiDBLookupComboBox1"));
+    fazBekle(Faz::Siparis);
+    subeVeTutar(QStringLiteral("Kadıköy"), QString());
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
+    QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Tutar yazılmadı. Siparişin tutarını yazınız."));
+    QCOMPARE(QApplication::focusWidget(), kontrol<QWidget>(*f, "suiDBEdit7"));
+    QCOMPARE(kontrol<DbMemo>(*f, "suiDBMemo1")->toPlainText(), QStringLiteral("2 lahmacun, 1 ayran"));
+    QCOMPARE(m_makbuzSayisi, 0);
+
+    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit7"), QStringLiteral("85,50"));
     yaz(kontrol<DbLineEdit>(*f, "suiDBEdit8"), QStringLiteral("15:00"));
     kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
 
@@ -248,29 +273,46 @@ void TestCallFlow::unknownCallerBecomesCustomerAndOrder()
     QCOMPARE(dm().gelencagriquery.recordCount(), 0);
 }
 
-void TestCallFlow::knownCallerByPhone2ReceiptNewestFirst()
+void TestCallFlow::knownCallerByPhone2ReceiptOfTheNewOrder()
 {
     const int musteri = musteriEkle(
         QStringLiteral("Mehmet Kaya"), QStringLiteral("02164445566"), QStringLiteral("05447654321"));
     siparisEkle(musteri, QStringLiteral("ilk siparis pide"));
     siparisEkle(musteri, QStringLiteral("ikinci siparis kebap"));
 
+    // The receipt is the order just taken: a courier collects its amount and no other.
+    zil("05447654321");
+    fazBekle(Faz::Siparis);
+    yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("tek siparis corba"));
+    subeVeTutar(QStringLiteral("Merkez"), QStringLiteral("45"));
+    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
+    QCOMPARE(m_makbuzSayisi, 1);
+    fazBekle(Faz::Bos);
+    QString metin = makbuz();
+    QVERIFY2(metin.contains(QLatin1String("tek siparis corba")), qPrintable(metin));
+    QVERIFY2(!metin.contains(QLatin1String("kebap")) && !metin.contains(QLatin1String("pide")), qPrintable(metin));
+    m_makbuzSayisi = 0;
+
+    // "fisgecmis=1": the earlier orders follow it, newest first.
+    f->desk().setFisGecmisi(true);
+
     zil("05447654321");
     fazBekle(Faz::Siparis);
     QVERIFY(kontrol<QPushButton>(*f, "XiButton2")->isHidden());
     QVERIFY(!kontrol<GroupBox>(*f, "RzGroupBox2")->isEditable());
     QCOMPARE(kontrol<DbLineEdit>(*f, "suiDBEdit1")->text(), QStringLiteral("Mehmet Kaya"));
-    QCOMPARE(deger(QStringLiteral("select concat(musterino,'|',islemdurumu) from cagrilar")).toString(),
+    QCOMPARE(deger(QStringLiteral("select concat(musterino,'|',islemdurumu) from cagrilar order by Id desc limit 1")).toString(),
         QStringLiteral("%1|CEVAPLANDI").arg(musteri));
     // The earlier orders are in the sheet's dataset behind the new one.
-    QCOMPARE(dm().siparislerquery.recordCount(), 3);
+    QCOMPARE(dm().siparislerquery.recordCount(), 4);
 
     yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("yeni siparis lahmacun"));
+    subeVeTutar(QStringLiteral("Merkez"), QStringLiteral("60"));
     kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
     QCOMPARE(m_makbuzSayisi, 1);
     fazBekle(Faz::Bos);
 
-    const QString metin = makbuz();
+    metin = makbuz();
     const qsizetype yeni = metin.indexOf(QLatin1String("yeni siparis lahmacun"));
     const qsizetype ikinci = metin.indexOf(QLatin1String("ikinci siparis kebap"));
     const qsizetype ilk = metin.indexOf(QLatin1String("ilk siparis pide"));
@@ -370,23 +412,30 @@ void TestCallFlow::kayitIptalDropsTheNewCaller()
     QCOMPARE(deger(QStringLiteral("select count(*) from musteriler")).toInt(), 0);
 }
 
-void TestCallFlow::orderSheetCancelShowsEarlierOrders()
+void TestCallFlow::orderSheetCancelAsksAndPrintsNothing()
 {
     const int musteri = musteriEkle(QStringLiteral("Hasan"), QStringLiteral("05321112233"));
     siparisEkle(musteri, QStringLiteral("eski siparis manti"));
     zil("05321112233");
     fazBekle(Faz::Siparis);
     yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("vazgecilen siparis"));
-    kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Cancel)->click();
+    auto *iptal = kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Cancel);
 
-    QCOMPARE(m_makbuzSayisi, 1);
+    // No: the sheet stays as typed.
+    m_ortam->ui().answers.enqueue(false);
+    iptal->click();
+    QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Kaydedilmemiş bilgiler var. Çıkmak istiyor musunuz?"));
+    fazBekle(Faz::Siparis);
+    QCOMPARE(kontrol<DbMemo>(*f, "suiDBMemo1")->toPlainText(), QStringLiteral("vazgecilen siparis"));
+
+    // Yes: the order goes, and a dropped order prints nothing.
+    m_ortam->ui().answers.enqueue(true);
+    iptal->click();
     fazBekle(Faz::Bos);
+    QCOMPARE(m_makbuzSayisi, 0);
     QCOMPARE(deger(QStringLiteral("select count(*) from siparisler")).toInt(), 1);
     QCOMPARE(
         deger(QStringLiteral("select islemdurumu from cagrilar")).toString(), QStringLiteral("CEVAPLANDI"));
-    const QString metin = makbuz();
-    QVERIFY2(metin.contains(QLatin1String("eski siparis manti")), qPrintable(metin));
-    QVERIFY(!metin.contains(QLatin1String("vazgecilen")));
 }
 
 void TestCallFlow::ringKeepsAnUnsavedEditOfTheWorkQuery()
@@ -420,11 +469,12 @@ void TestCallFlow::failedOrderSaveKeepsTheSheet()
     zil("05321119999");
     fazBekle(Faz::Siparis);
     yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("iki pide"));
-    yaz(kontrol<DbLineEdit>(*f, "suiDBEdit7"), QStringLiteral("yirmi"));
+    subeVeTutar(QStringLiteral("Merkez"), QStringLiteral("yirmi"));
     kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
 
-    // The server refused the amount: the error box, no receipt, the sheet as typed.
-    QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
+    // Not an amount: refused at the field, never sent; no receipt, the sheet as typed.
+    QVERIFY2(m_ortam->ui().last().text.contains(QStringLiteral("Tutar")), qPrintable(m_ortam->ui().last().text));
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 0);
     QCOMPARE(m_makbuzSayisi, 0);
     fazBekle(Faz::Siparis);
     QCOMPARE(kontrol<DbMemo>(*f, "suiDBMemo1")->toPlainText(), QStringLiteral("iki pide"));
@@ -468,6 +518,7 @@ void TestCallFlow::missingReceiptTemplateStillResets()
     zil("05321119999");
     fazBekle(Faz::Siparis);
     yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("bir corba"));
+    subeVeTutar(QStringLiteral("Merkez"), QStringLiteral("30"));
     kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post)->click();
     QVERIFY(QFile::rename(m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.yedek"),
         m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.fr3")));

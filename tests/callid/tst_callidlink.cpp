@@ -208,6 +208,8 @@ void TestCallidLink::portStatesAndTexts()
     // Closing the main screen closes the port: the box may be opened by another program.
     kontrol<QPushButton>(*f, "btnOpen")->click();
     QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("ON"));
+    // A ring's blank customer record is open: closing asks first.
+    m_ortam->ui().answers.enqueue(true);
     f->close();
     QCOMPARE(kontrol<QLabel>(*f, "pnlOn")->text(), QStringLiteral("OFF"));
     QVERIFY(kontrol<QPushButton>(*f, "btnOpen")->isEnabled());

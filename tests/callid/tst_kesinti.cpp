@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "datamodule.h"
 #include "dblineedit.h"
+#include "dblookupcombobox.h"
 #include "dbmemo.h"
 #include "dbnavigator.h"
 #include "errors.h"
@@ -210,6 +211,9 @@ void TestKesinti::orderTypedWhenTheServerDiesIsSavedAfterItReturns()
     QTRY_COMPARE(f->desk().faz(), CallDesk::Faz::Siparis);
     yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("2 lahmacun, 1 ayran"));
     yaz(kontrol<DbLineEdit>(*f, "suiDBEdit7"), QStringLiteral("60"));
+    auto *sube = kontrol<DbLookupComboBox>(*f, "suiDBLookupComboBox1");
+    sube->setCurrentIndex(sube->findText(QStringLiteral("Merkez")));
+    Q_EMIT sube->activated(sube->currentIndex());
 
     sunucuyuOldur();
     auto *kaydet = kontrol<DbNavigator>(*f, "suiDBNavigator1")->button(DbNavigator::Action::Post);

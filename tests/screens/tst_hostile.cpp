@@ -2,6 +2,7 @@
 // statements keep their shape, the database keeps its tables and rows, nothing crashes, and what
 // a screen stores is exactly what was typed.
 #include "anaekran.h"
+#include "dblookupcombobox.h"
 #include "kontrol.h"
 #include "datamodule.h"
 #include "dblineedit.h"
@@ -114,6 +115,8 @@ private:
     std::unique_ptr<Tdm> m_dm;
     QTemporaryDir m_klasor;
     QStringList m_taranan;
+    // Tables a sweep's save was refused for before it was sent (an order of nothing but spaces).
+    QStringList m_reddedilen;
 };
 
 void TestHostile::initTestCase()
@@ -219,6 +222,7 @@ void TestHostile::tara(const QString &ad, QWidget *ekran, const QString &metin,
         m_taranan << ad;
     const QMap<QString, int> once = sayilar();
     m_ui->clear();
+    m_reddedilen.clear();
     ekran->show();
     QVERIFY(QTest::qWaitForWindowExposed(ekran));
     for (QWidget *w : girdiler(ekran))
@@ -237,9 +241,13 @@ void TestHostile::tara(const QString &ad, QWidget *ekran, const QString &metin,
     if (izin.contains(QLatin1String("siparisler")))
         izin << QStringLiteral("siparisdetay");
     const bool hata = m_ui->count(QStringLiteral("error")) > 0;
+    if (m_reddedilen.contains(QLatin1String("siparisler")))
+        m_reddedilen << QStringLiteral("siparisdetay");
     for (auto it = once.cbegin(); it != once.cend(); ++it) {
         const int fark = sonra.value(it.key()) - it.value();
-        const bool izinli = izin.contains(it.key()) ? fark == 1 || (fark == 0 && hata) : fark == 0;
+        const bool izinli = izin.contains(it.key())
+            ? fark == 1 || (fark == 0 && (hata || m_reddedilen.contains(it.key())))
+            : fark == 0;
         QVERIFY2(izinli,
             qPrintable(QStringLiteral("%1: %2 %3 -> %4")
                            .arg(ad, it.key())
@@ -324,6 +332,10 @@ void TestHostile::tumEkranlar()
     {
         // The main screen: a number taken by hand ("Manuel İşlem Yap"), the text in every field
         // of the new customer, "Müşteriyi Kaydet", the text in every field of the order.
+        // The order goes to a branch of its own (the branches screen may have refused the text).
+        QSqlQuery sube(db());
+        QVERIFY(sube.exec(QStringLiteral("insert into subeler (subeadi) select 'Merkez' from dual "
+                                         "where not exists (select 1 from subeler)")));
         Tanaekranform f;
         tara(QStringLiteral("Tanaekranform"), &f, metin,
             [&] {
@@ -334,10 +346,25 @@ void TestHostile::tumEkranlar()
                 tikla(&f, "XiButton2");
                 for (QWidget *w : girdiler(&f))
                     yaz(w, metin);
-                // "KAYDET" of the order sheet.
+                // The branch comes from its list and the amount must be one (a text there is
+                // refused before it is sent); every other field of the order holds the text.
+                auto *sube = kontrol<DbLookupComboBox>(f, "suiDBLookupComboBox1");
+                sube->setCurrentIndex(0);
+                Q_EMIT sube->activated(0);
+                kontrol<DbLineEdit>(f, "suiDBEdit7")->clear();
+                yaz(kontrol<DbLineEdit>(f, "suiDBEdit7"), QStringLiteral("10"));
+                // "KAYDET" of the order sheet; a refused order is dropped (with its question).
                 auto *gezgin = kontrol<DbNavigator>(f, "suiDBNavigator1");
-                if (!gezgin->trigger(DbNavigator::Action::Post))
+                if (!gezgin->trigger(DbNavigator::Action::Post)) {
+                    // Refused at the sheet (an order text of spaces): said in a box, never sent.
+                    if (m_ui->count(QStringLiteral("error")) == 0 && m_ui->last().kind == QLatin1String("info"))
+                        m_reddedilen << QStringLiteral("siparisler");
+                    m_ui->answers.enqueue(true);
                     gezgin->trigger(DbNavigator::Action::Cancel);
+                }
+                // A customer the server refused is still being typed: closing asks, and goes.
+                if (dm().musteriquery.isEditing() || dm().siparislerquery.isEditing())
+                    m_ui->answers.enqueue(true);
             },
             { QStringLiteral("cagrilar"), QStringLiteral("musteriler"), QStringLiteral("siparisler") });
     }
