@@ -234,7 +234,7 @@ void benchSeri(BenchContext &ctx)
             switch (rnd.bounded(5)) {
             case 0: akis += QByteArray("\x00\x00\xff\xfe\x80", 5); break; // power-up noise
             case 1: akis += "\n"; break;                                     // a lone LF
-            case 2: akis += "L1 05.03 14"; akis += "\r"; break;               // cut short: no number
+            case 2: akis += "L1 05.03 14\r"; beklenen << QByteArray(); break; // cut short: a ring without a number
             case 3: akis += QByteArray(300, 'x') + "\r"; break;               // longer than the buffer
             default: akis += QByteArray("\r\n"); break;                       // CR LF
             }

@@ -32,6 +32,8 @@ CallDesk::CallDesk(Tdm &dm, QObject *parent)
     connect(&m_deneme, &QTimer::timeout, this, &CallDesk::yenidenDene);
     // Saving or cancelling an order anywhere (here or on the orders screen) finishes it here.
     connect(&m_dm, &Tdm::siparisBitti, this, &CallDesk::siparisbitir);
+    // A restore replaced the database under the call being handled: the call ends.
+    connect(&m_dm, &Tdm::veritabaniYuklendi, this, &CallDesk::veritabaniDegisti);
     // Any screen that loses the link: when it does not come back at once, the desk waits for it.
     connect(&m_dm, &Tdm::baglantiKoptu, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -354,6 +356,28 @@ void CallDesk::kayitIptal()
     m_siparisbitirKapali = false;
 
     beklemeyeDon();
+}
+
+void CallDesk::veritabaniDegisti()
+{
+    // Nothing of the unsaved customer or order belongs to the restored database: both go,
+    // without a receipt, and the desk is idle with the restored pending list.
+    m_siparisbitirKapali = true;
+    try {
+        if (m_dm.musteriquery.isEditing())
+            m_dm.musteriquery.cancel();
+        if (m_dm.siparislerquery.isEditing())
+            m_dm.siparislerquery.cancel();
+    } catch (const AppError &e) {
+        hataKaydet(e.message(), QString());
+    }
+    m_siparisbitirKapali = false;
+    m_aktifcagri = 0;
+    try {
+        beklemeyeDon();
+    } catch (const DbError &e) {
+        vtHataKaydet(e);
+    }
 }
 
 void CallDesk::beklemeyeDon()

@@ -120,6 +120,7 @@ private:
     // Brings the caller up on an idle desk: a known customer with a new order, or a blank record.
     void cagriyiAl(const QString &musterino, const QString &numara, int cagri);
     void kesintiBasladi(const DbError &e);
+    void veritabaniDegisti();
     void yenidenDene();
 
     std::shared_ptr<CagriGunlugu> m_kendiGunlugu;

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void ringKeepsAnUnsavedEditOfTheWorkQuery();
     void failedOrderSaveKeepsTheSheet();
     void lostCustomerReturnsToIdle();
+    void restoreEndsTheCallInProgress();
     void missingReceiptTemplateStillResets();
     void manualEntryKeyFilter_data();
     void manualEntryKeyFilter();
@@ -510,6 +511,26 @@ void TestCallFlow::lostCustomerReturnsToIdle()
     fazBekle(Faz::YeniMusteri);
 }
 
+void TestCallFlow::restoreEndsTheCallInProgress()
+{
+    musteriEkle(QStringLiteral("Kemal"), QStringLiteral("05321119999"));
+    zil("05321119999");
+    fazBekle(Faz::Siparis);
+    yaz(kontrol<DbMemo>(*f, "suiDBMemo1"), QStringLiteral("yarim kalan"));
+    zil("05000000001"); // waits in the pending list
+    m_ortam->ui().clear();
+
+    // The backup screen restored a file: the order being typed has no place in it.
+    dm().yedekYuklendi();
+    fazBekle(Faz::Bos);
+    QCOMPARE(f->desk().aktifcagri(), 0);
+    QCOMPARE(dm().musteriquery.state(), Dataset::State::Browse);
+    QCOMPARE(m_makbuzSayisi, 0);
+    QVERIFY2(m_ortam->ui().shown.isEmpty(), qPrintable(m_ortam->ui().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(deger(QStringLiteral("select count(*) from siparisler")).toInt(), 0);
+    QCOMPARE(dm().gelencagriquery.recordCount(), 1);
+}
+
 void TestCallFlow::missingReceiptTemplateStillResets()
 {
     QVERIFY(QFile::rename(m_ortam->klasor() + QStringLiteral("raporlar/siparismakbuzu.fr3"),
@@ -573,3 +594,4 @@ void TestCallFlow::manualEntry()
 
 QTEST_MAIN(TestCallFlow)
 #include "tst_callflow.moc"
+
