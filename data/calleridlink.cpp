@@ -1,6 +1,7 @@
 #include "calleridlink.h"
 
 #include "clock.h"
+#include "hatakaydi.h"
 
 CallerIdLink::CallerIdLink(QObject *parent)
     : QObject(parent)
@@ -31,8 +32,12 @@ void CallerIdLink::onRead()
 void CallerIdLink::feed(const QByteArray &bytes)
 {
     m_queue.append(m_buffer.append(bytes));
-    if (const qsizetype dropped = m_buffer.takeDropped())
+    if (const qsizetype dropped = m_buffer.takeDropped()) {
+        // Line noise or a box gone astray: the frames behind it still come through.
+        hataKaydet(QStringLiteral("Arayan numara cihazından gelen %1 bayt çerçeve olmadığı için atıldı.").arg(dropped),
+            QStringLiteral("%1 bayttan uzun, satır sonu olmayan veri").arg(FrameBuffer::MaxPending));
         Q_EMIT noiseDropped(dropped);
+    }
     if (m_busy)
         return;
     m_busy = true;
