@@ -247,6 +247,13 @@ DesignerDialog::DesignerDialog(Report &report, QWidget *parent)
     showSelection();
 }
 
+DesignerDialog::~DesignerDialog()
+{
+    // The scene clears its selection as it goes, after this dialog is gone: nobody listens then.
+    m_scene->disconnect(this);
+    m_designer->disconnect(this);
+}
+
 QString DesignerDialog::currentBand() const
 {
     if (const ReportBand *b = m_designer->bandOf(m_designer->selected()))

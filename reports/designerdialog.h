@@ -22,6 +22,7 @@ class DesignerDialog : public QDialog
 
 public:
     explicit DesignerDialog(Report &report, QWidget *parent = nullptr);
+    ~DesignerDialog() override;
 
     ReportDesigner &designer() const { return *m_designer; }
     DesignerScene &scene() const { return *m_scene; }

@@ -155,6 +155,12 @@ QWidget *Turunform::kurKayitSayfasi()
     return RzPageControl1;
 }
 
+Turunform::~Turunform()
+{
+    // The price field loses the focus as the window goes, when this screen is gone already.
+    fiyat->disconnect(this);
+}
+
 void Turunform::FormShow()
 {
     listele(QString());

@@ -22,6 +22,7 @@ class Turunform : public KayitFormu
 
 public:
     explicit Turunform(QWidget *parent = nullptr);
+    ~Turunform() override;
 
     // "Listele": the products whose name, short code or category contains the search text.
     void XiButton1Click();
