@@ -98,23 +98,30 @@ void yazdir(BenchContext &ctx, const QString &ad, Olcum &o)
             .arg(o.kayip ? QStringLiteral(", %1 lost").arg(o.kayip) : QString()));
 }
 
+// A desk of the benchmark's own: its program and data folder, settings that name the terminal as
+// the box's port and leave no backup due. False (and a line saying why) when there is none.
+bool masaKur(BenchContext &ctx, const QTemporaryDir &klasor, const BenchPty &pty, const QString &ad)
+{
+    if (!klasor.isValid() || pty.path().isEmpty()) {
+        ctx.report(ad, QStringLiteral("no pseudo-terminal"));
+        return false;
+    }
+    QFile ini(klasor.path() + QStringLiteral("/velorin.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write("[Baglanti]\r\ncihaz=" + pty.path().toUtf8() + "\r\n[Program]\r\nsonyedektarih="
+        + kisaTarih(Clock::today()).toLatin1() + "\r\nyedekgun=99\r\n");
+    setProgramKlasoru(klasor.path() + QLatin1Char('/'));
+    setVeriKlasoru(klasor.path());
+    return true;
+}
+
 void benchCagri(BenchContext &ctx)
 {
     QTemporaryDir klasor;
     BenchPty pty;
-    if (!klasor.isValid() || pty.path().isEmpty()) {
-        ctx.report(QStringLiteral("call: ring to page"), QStringLiteral("no pseudo-terminal"));
+    if (!masaKur(ctx, klasor, pty, QStringLiteral("call: ring to page")))
         return;
-    }
-    {
-        QFile ini(klasor.path() + QStringLiteral("/velorin.ini"));
-        if (!ini.open(QIODevice::WriteOnly))
-            return;
-        ini.write("[Baglanti]\r\ncihaz=" + pty.path().toUtf8() + "\r\n[Program]\r\nsonyedektarih="
-            + kisaTarih(Clock::today()).toLatin1() + "\r\nyedekgun=99\r\n");
-    }
-    setProgramKlasoru(klasor.path() + QLatin1Char('/'));
-    setVeriKlasoru(klasor.path());
     const int sonCagri = tekDeger(ctx, QStringLiteral("select ifnull(max(Id),0) from cagrilar")).toInt();
     const int musteriSayisi = std::max(1, ctx.scale().customers);
 
@@ -210,19 +217,8 @@ void benchSeri(BenchContext &ctx)
 {
     QTemporaryDir klasor;
     BenchPty pty;
-    if (!klasor.isValid() || pty.path().isEmpty()) {
-        ctx.report(QStringLiteral("serial: frames through the main screen"), QStringLiteral("no pseudo-terminal"));
+    if (!masaKur(ctx, klasor, pty, QStringLiteral("serial: frames through the main screen")))
         return;
-    }
-    {
-        QFile ini(klasor.path() + QStringLiteral("/velorin.ini"));
-        if (!ini.open(QIODevice::WriteOnly))
-            return;
-        ini.write("[Baglanti]\r\ncihaz=" + pty.path().toUtf8() + "\r\n[Program]\r\nsonyedektarih="
-            + kisaTarih(Clock::today()).toLatin1() + "\r\nyedekgun=99\r\n");
-    }
-    setProgramKlasoru(klasor.path() + QLatin1Char('/'));
-    setVeriKlasoru(klasor.path());
     const int sonCagri = tekDeger(ctx, QStringLiteral("select ifnull(max(Id),0) from cagrilar")).toInt();
 
     QRandomGenerator rnd(20261213);
