@@ -239,7 +239,7 @@ void Tdm::beginTransaction()
     QSqlDatabase db = connection();
     if (!db.transaction()) {
         const QSqlError err = db.lastError();
-        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+        sorguHatasi(err);
     }
     m_transaction = true;
 }
@@ -250,7 +250,7 @@ void Tdm::commit()
     m_transaction = false;
     if (!db.commit()) {
         const QSqlError err = db.lastError();
-        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+        sorguHatasi(err);
     }
 }
 

@@ -18,11 +18,11 @@ QSqlQuery calistir(const QString &sql, const QVariantList &degerler)
     QSqlQuery q(dm().connection());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode().toInt());
+        sorguHatasi(q.lastError());
     for (const QVariant &d : degerler)
         q.addBindValue(d);
     if (!q.exec())
-        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode().toInt());
+        sorguHatasi(q.lastError());
     return q;
 }
 

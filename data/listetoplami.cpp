@@ -26,7 +26,7 @@ ListeToplami listeToplami(const Dataset &liste, const QString &sutun)
                             .arg(sutun, satirlar.join(QLatin1Char('\n')));
     const auto fail = [&q] {
         const QSqlError err = q.lastError();
-        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+        sorguHatasi(err);
     };
     if (!q.prepare(sql))
         fail();

@@ -12,7 +12,7 @@ QSqlQuery ozetSorgu(QSqlDatabase db, const QString &sql, const QVariantList &val
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const auto fail = [&q] {
         const QSqlError err = q.lastError();
-        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+        sorguHatasi(err);
     };
     if (!q.prepare(sql))
         fail();

@@ -1,5 +1,9 @@
 #include "sqlerror.h"
 
+#include "datamodule.h"
+#include "errors.h"
+#include "vthata.h"
+
 #include <QStringDecoder>
 
 namespace
@@ -29,4 +33,12 @@ QString serverText(const QSqlError &error)
     if (database.isEmpty())
         return driver.isEmpty() ? QStringLiteral("SQL error") : driver;
     return driver.isEmpty() ? database : database + QLatin1Char(' ') + driver;
+}
+
+void sorguHatasi(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt();
+    if (baglantiHatasi(code) && Tdm::instance())
+        Tdm::instance()->dropConnection();
+    throw DbError(serverText(error), code);
 }

@@ -15,11 +15,11 @@ qlonglong say(QSqlDatabase db, const QString &sql, const QVariantList &degerler)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode().toInt());
+        sorguHatasi(q.lastError());
     for (const QVariant &d : degerler)
         q.addBindValue(d);
     if (!q.exec())
-        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode().toInt());
+        sorguHatasi(q.lastError());
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 

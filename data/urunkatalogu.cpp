@@ -34,7 +34,7 @@ void UrunKatalogu::yukle(QSqlDatabase db)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(QStringLiteral("select id, urunadi, kategori, fiyat, kisakod from urunler where aktif = 1 order by urunadi"))) {
         const QSqlError err = q.lastError();
-        throw DbError(serverText(err), err.nativeErrorCode().toInt());
+        sorguHatasi(err);
     }
     QVector<Urun> urunler;
     while (q.next()) {

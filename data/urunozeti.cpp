@@ -45,7 +45,7 @@ QVector<Satir> gun(QSqlDatabase db, const QDate &gun)
                              "(durum is null or durum <> 'İPTAL EDİLDİ') and aciklama like '%x%(%'"));
     q.addBindValue(gun);
     if (!q.exec())
-        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode().toInt());
+        sorguHatasi(q.lastError());
     QStringList metinler;
     while (q.next())
         metinler << q.value(0).toString();

@@ -1,4 +1,5 @@
 #include "yetki.h"
+#include "sqlerror.h"
 
 #include "datamodule.h"
 #include "errors.h"
@@ -15,11 +16,11 @@ int say(const QString &sql, const QVector<QPair<QString, QVariant>> &degerler)
 {
     QSqlQuery q(dm().connection());
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+        sorguHatasi(q.lastError());
     for (const auto &d : degerler)
         q.bindValue(QLatin1Char(':') + d.first, d.second);
     if (!q.exec())
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+        sorguHatasi(q.lastError());
     return q.next() ? q.value(0).toInt() : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "kullaniciislemleri.h"
+#include "sqlerror.h"
 
 #include "adlandir.h"
 #include "datamodule.h"
@@ -339,7 +340,7 @@ bool Tkullaniciform::kulladKullaniliyor(const QString &kulad, const QVariant &ha
     if (!haricId.isNull())
         q.bindValue(QStringLiteral(":id"), haricId);
     if (!q.exec())
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+        sorguHatasi(q.lastError());
     return q.next() && q.value(0).toInt() > 0;
 }
 

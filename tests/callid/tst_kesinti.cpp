@@ -11,6 +11,8 @@
 #include "dbnavigator.h"
 #include "errors.h"
 #include "kontrol.h"
+#include "kullaniciislemleri.h"
+#include "musteriler.h"
 #include "leddisplay.h"
 #include "scriptedui.h"
 #include "testdb.h"
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void ringsDuringAnOutageAreStoredOnceInOrder();
     void orderTypedWhenTheServerDiesIsSavedAfterItReturns();
     void ringOfAKilledProgramIsStoredAtTheNextStart();
+    void recordScreensKeepWhatWasTypedThroughAnOutage();
 
 private:
     void sunucuyuOldur();
@@ -102,7 +105,7 @@ void TestKesinti::cleanupTestCase()
 void TestKesinti::init()
 {
     sunucuyuBaslat();
-    for (const char *t : { "cagrilar", "musteriler", "siparisler", "subeler" })
+    for (const char *t : { "cagrilar", "musteriler", "siparisler", "subeler", "kullanicilar" })
         run({ QStringLiteral("sql"), m_server, QStringLiteral("kesinti"), QStringLiteral("-e"),
             QStringLiteral("delete from %1").arg(QLatin1String(t)) });
     m_pty = std::make_unique<Pty>();
@@ -254,6 +257,51 @@ void TestKesinti::ringOfAKilledProgramIsStoredAtTheNextStart()
     QCOMPARE(satirlar(QStringLiteral("select concat(telefon,'|',tarih,'|',saat,'|',hat) from cagrilar")),
         QStringList { QStringLiteral("05324440000|%1|L2").arg(zaman.toString(QStringLiteral("yyyy-MM-dd|HH:mm:ss"))) });
     QCOMPARE(f->desk().bekleyenSayisi(), 0);
+}
+
+void TestKesinti::recordScreensKeepWhatWasTypedThroughAnOutage()
+{
+    // The customers screen: a new customer typed in, saved while the server is away.
+    {
+        Tmusteriform m(f->frxReport1(), f.get());
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        auto *gezgin = m.suiDBNavigator1;
+        gezgin->trigger(DbNavigator::Action::Insert);
+        yaz(m.adisoyadi, QStringLiteral("Zeynep Ak"));
+        sunucuyuOldur();
+        m_ortam->ui().clear();
+        QVERIFY(!gezgin->trigger(DbNavigator::Action::Post));
+        QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
+        QVERIFY2(m_ortam->ui().last().text.startsWith(QStringLiteral("Veritabanı")), qPrintable(m_ortam->ui().last().text));
+        QCOMPARE(m.adisoyadi->text(), QStringLiteral("Zeynep Ak"));
+        sunucuyuBaslat();
+        const bool kaydedildi = gezgin->trigger(DbNavigator::Action::Post);
+        QVERIFY2(kaydedildi, qPrintable(m_ortam->ui().texts().join(QLatin1Char('\n'))));
+        QCOMPARE(deger(QStringLiteral("select count(*) from musteriler where adisoyadi = 'Zeynep Ak'")).toInt(), 1);
+        m.close();
+    }
+    // The users screen: a new user, saved twice across the outage.
+    {
+        Tkullaniciform k;
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k));
+        QTest::mouseClick(k.RzGroup1Items0, Qt::LeftButton);
+        yaz(k.suiEdit1, QStringLiteral("Kasa Bir"));
+        yaz(k.suiEdit2, QStringLiteral("kasa1"));
+        yaz(k.suiEdit3, QStringLiteral("gizli12"));
+        sunucuyuOldur();
+        m_ortam->ui().clear();
+        QTest::mouseClick(k.RzGroup1Items2, Qt::LeftButton);
+        QCOMPARE(m_ortam->ui().count(QStringLiteral("error")), 1);
+        QCOMPARE(k.suiEdit2->text(), QStringLiteral("kasa1"));
+        QVERIFY(k.RzGroup1Items2->isEnabled());
+        sunucuyuBaslat();
+        QTest::mouseClick(k.RzGroup1Items2, Qt::LeftButton);
+        QCOMPARE(m_ortam->ui().last().text, QStringLiteral("Kullanıcı Bilgileri Kaydedildi"));
+        QCOMPARE(deger(QStringLiteral("select count(*) from kullanicilar where kulad = 'kasa1'")).toInt(), 1);
+        k.close();
+    }
 }
 
 QTEST_MAIN(TestKesinti)
