@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void reportsMenuOpensTheDesigner_data();
     void reportsMenuOpensTheDesigner();
     void exitEndsTheProgram();
+    void exitWithUnsavedWorkAsksFirst();
     void unreadableSettingsAreReported();
 
 private:
@@ -310,6 +312,34 @@ void TestAnaekran::exitEndsTheProgram()
     QCOMPARE(m_bitti, 1);
     QVERIFY(!ana->isVisible());
     QCOMPARE(m_ortam->ui().shown.size(), 0);
+}
+
+void TestAnaekran::exitWithUnsavedWorkAsksFirst()
+{
+    // A number typed in by hand brings up a blank customer record: work on the page.
+    auto ana = m_ortam->anaekran();
+    KayitEkraniOrtami::yaz(kontrol<QLineEdit>(*ana, "suiEdit1"), QStringLiteral("05321230099"));
+    QTest::mouseClick(kontrol<QPushButton>(*ana, "XiButton3"), Qt::LeftButton);
+    QVERIFY(dm().musteriquery.isEditing());
+    const QString soru = QStringLiteral("Kaydedilmemiş bilgiler var. Çıkmak istiyor musunuz?");
+
+    // "Programdan Çıkış" and the close box, each answered No: nothing ends, nothing is lost.
+    m_ortam->ui().answers.enqueue(false);
+    QTest::mouseClick(kontrol<QToolButton>(*ana, "AdvGlowButton8"), Qt::LeftButton);
+    m_ortam->ui().answers.enqueue(false);
+    ana->close();
+    QCOMPARE(m_ortam->ui().texts(QStringLiteral("yesNo")), (QStringList { soru, soru }));
+    QCOMPARE(m_bitti, 0);
+    QVERIFY(ana->isVisible());
+    QVERIFY(dm().musteriquery.isEditing());
+    QCOMPARE(dm().musteriquery.value(QStringLiteral("telefon1")).toString(), QStringLiteral("05321230099"));
+
+    // Yes: the program ends, asked once.
+    m_ortam->ui().answers.enqueue(true);
+    QTest::mouseClick(kontrol<QToolButton>(*ana, "AdvGlowButton8"), Qt::LeftButton);
+    QCOMPARE(m_ortam->ui().count(QStringLiteral("yesNo")), 3);
+    QCOMPARE(m_bitti, 1);
+    QVERIFY(!ana->isVisible());
 }
 
 // A settings file that is there but cannot be read: the message, and the start goes on with the
