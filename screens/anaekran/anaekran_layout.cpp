@@ -424,6 +424,8 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     suiDBLookupComboBox1->setLookup(&d.subelerquery, QStringLiteral("Id"), QStringLiteral("subeadi"));
     suiDBEdit7
         = adlandir(new DbLineEdit(&d.siparislerquery, QStringLiteral("tutar"), RzGroupBox3), "suiDBEdit7");
+    // "1.250,50" as Turkish people write it, in typing and in display.
+    suiDBEdit7->setAmount(true);
     suiDBComboBox2 = adlandir(
         new DbComboBox(&d.siparislerquery, QStringLiteral("durum"), RzGroupBox3), "suiDBComboBox2");
     // The state is one of the four, never free text: the kitchen's lists filter by it.
