@@ -293,7 +293,8 @@ void Tanaekranform::XiButton4Click()
     q.addSql(QStringLiteral(" select * from siparisdetay where id is not null "));
     const QString filtre = suiComboBox1->currentText();
     if (filtre == QStringLiteral("BEKLEYEN SİPARİŞLER")) {
-        q.addSql(QStringLiteral(" and durum <> \"TESLİM EDİLDİ\""));
+        // An order stored without a state waits too: no list would show it otherwise.
+        q.addSql(QStringLiteral(" and (durum is null or durum <> \"TESLİM EDİLDİ\")"));
     } else if (filtre == QStringLiteral("TESLİM EDİLENLER")) {
         q.addSql(QStringLiteral(" and durum = \"TESLİM EDİLDİ\""));
     } else if (filtre == QStringLiteral("İPTAL EDİLENLER")) {

@@ -246,9 +246,9 @@ void TestAnaekran::informationPage_data()
 {
     QTest::addColumn<QString>("filtre");
     QTest::addColumn<QList<int>>("siparisler");
-    // Order 3 is "İPTAL EDİLDİ": pending here, unlike counter 6. Order 4 has no state: no filter
-    // on the state lists it.
-    QTest::newRow("BEKLEYEN SİPARİŞLER") << QStringLiteral("BEKLEYEN SİPARİŞLER") << QList<int> { 1, 3, 5 };
+    // Order 3 is "İPTAL EDİLDİ": pending here, unlike counter 6. Order 4 has no state: it waits
+    // with the pending ones, so that some list shows it.
+    QTest::newRow("BEKLEYEN SİPARİŞLER") << QStringLiteral("BEKLEYEN SİPARİŞLER") << QList<int> { 1, 3, 4, 5 };
     QTest::newRow("TESLİM EDİLENLER") << QStringLiteral("TESLİM EDİLENLER") << QList<int> { 2 };
     QTest::newRow("İPTAL EDİLENLER") << QStringLiteral("İPTAL EDİLENLER") << QList<int> { 3 };
     QTest::newRow("BUGÜN TESLİM") << QStringLiteral("BUGÜN TESLİM") << QList<int> { 1, 2 };
