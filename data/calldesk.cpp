@@ -86,7 +86,14 @@ void CallDesk::zil(const CallerIdFrame &frame)
 
 bool CallDesk::bekleyenleriKaydet()
 {
-    for (const CagriGunlugu::Kayit &k : m_gunluk->bekleyenler()) {
+    const QList<CagriGunlugu::Kayit> bekleyen = m_gunluk->bekleyenler();
+    // A link that is down is tried with the short timeout: a ring never holds the window for
+    // the settings' full connect timeout while a server is out of reach.
+    if (!bekleyen.isEmpty() && !m_dm.isConnected() && !m_dm.baglantiDene(1)) {
+        kesintiBasladi(m_dm.sonBaglantiHatasi());
+        return false;
+    }
+    for (const CagriGunlugu::Kayit &k : bekleyen) {
         try {
             const QString musterino = musteriBul(k.numara);
             const int id = cagriEkle(musterino, k.numara, k.hat, k.zaman, k.kimlik);

@@ -222,7 +222,10 @@ bool Tdm::baglantiDene(int saniye)
     m_conn.connectTimeout = qMax(1, qMin(saniye, ayar.connectTimeout));
     try {
         openConnection();
-    } catch (const AppError &) {
+    } catch (const DbError &e) {
+        m_sonBaglantiHatasi = e;
+    } catch (const AppError &e) {
+        m_sonBaglantiHatasi = DbError::connectFailure(e.message(), 0);
     }
     m_conn = ayar;
     // The next ordinary open uses the settings' own timeout again.

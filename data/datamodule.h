@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset.h"
+#include "errors.h"
 #include "inifile.h"
 
 #include <QObject>
@@ -34,6 +35,8 @@ public:
     // after `saniye` seconds, so a desk retrying in the background never freezes its window for
     // longer. True when the link is (now) open.
     bool baglantiDene(int saniye);
+    // Why the last baglantiDene failed (the server's text and number).
+    const DbError &sonBaglantiHatasi() const { return m_sonBaglantiHatasi; }
 
     // Connection settings from velorin.ini ("Baglanti": ip, port, veritabani, kullanici, sifre,
     // ssl, sslca). "ip" may list several servers: the first that answers is used.
@@ -99,6 +102,7 @@ private:
 
     std::unique_ptr<IniFile> m_ini;
     bool m_transaction = false;
+    DbError m_sonBaglantiHatasi{QString()};
     ConnectionSettings m_conn;
 };
 
