@@ -1,4 +1,5 @@
 #include "siparismetni.h"
+#include "tutar.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -10,12 +11,6 @@ namespace
 // Whole part with or without thousands dots, then up to two decimals after a comma. Ten whole
 // digits at most: the largest DECIMAL(12,2).
 const QString tutarDeseni = QStringLiteral(R"((?:\d{1,3}(?:\.\d{3}){1,3}|\d{1,10})(?:,\d{1,2})?)");
-
-const QRegularExpression &tutarRe()
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*(") + tutarDeseni + QStringLiteral(")\\s*$"));
-    return re;
-}
 
 // "2 x Lahmacun (30,00) = 60,00". The name may hold brackets of its own ("Pizza (Büyük)"): the
 // price is the last bracket of the line. The "= total" part may be missing or stale after a
@@ -49,17 +44,11 @@ QString tutarYaz(Kurus kurus)
 
 std::optional<Kurus> tutarOku(const QString &text)
 {
-    const QRegularExpressionMatch m = tutarRe().match(text);
-    if (!m.hasMatch())
+    // The program's one reading of an amount, in kuruş.
+    const std::optional<QString> ondalik = Tutar::oku(text);
+    if (!ondalik || ondalik->isEmpty())
         return std::nullopt;
-    const QString s = m.captured(1);
-    const int virgul = s.indexOf(QLatin1Char(','));
-    QString tam = virgul < 0 ? s : s.left(virgul);
-    tam.remove(QLatin1Char('.'));
-    QString kesir = virgul < 0 ? QString() : s.mid(virgul + 1);
-    while (kesir.size() < 2)
-        kesir += QLatin1Char('0');
-    return tam.toLongLong() * 100 + kesir.toLongLong();
+    return kurusDb(*ondalik);
 }
 
 std::optional<Kurus> kurusDb(const QVariant &value)

@@ -25,7 +25,8 @@ struct Satir {
 
 // Turkish amount text: 125050 gives "1.250,50".
 QString tutarYaz(Kurus kurus);
-// Reads "1.250,50", "1250,5", "1250" or "30,00"; nullopt for anything else.
+// Reads an amount as Tutar::oku does ("1.250,50", "1250,5", "1250", "1250.50"); nullopt for
+// anything else and for an empty text.
 std::optional<Kurus> tutarOku(const QString &text);
 // A DECIMAL value as the server gives it ("30.00", or a number); nullopt when null.
 std::optional<Kurus> kurusDb(const QVariant &value);

@@ -53,7 +53,8 @@ void tst_siparismetni::tutarMetni_data()
     QTest::newRow("tam")          << u"1250"_s         << qint64(125000);
     QTest::newRow("binlik")       << u"1.250,50"_s     << qint64(125050);
     QTest::newRow("milyon")       << u" 1.000.000,01 "_s << qint64(100000001);
-    QTest::newRow("nokta kesir")  << u"12.50"_s        << qint64(-1);
+    QTest::newRow("nokta kesir")  << u"12.50"_s        << qint64(1250); // as every amount field reads it
+    QTest::newRow("iki nokta")    << u"1.25.0"_s       << qint64(-1);
     QTest::newRow("üç hane kesir") << u"1,234"_s       << qint64(-1);
     QTest::newRow("eksi")         << u"-5,00"_s        << qint64(-1);
     QTest::newRow("harf")         << u"on lira"_s      << qint64(-1);

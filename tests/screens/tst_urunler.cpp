@@ -178,7 +178,7 @@ void TestUrunler::storingRefuses_data()
                                     << QStringLiteral("Ürün adı boş olamaz");
     QTest::newRow("name taken")     << QStringLiteral("LAHMACUN") << QStringLiteral("10,00")
                                     << QStringLiteral("Bu adla bir ürün zaten var: LAHMACUN");
-    QTest::newRow("dot decimals")   << QStringLiteral("Çay")    << QStringLiteral("12.50")
+    QTest::newRow("two dots")       << QStringLiteral("Çay")    << QStringLiteral("1.25.0")
                                     << QStringLiteral("Fiyatı 30,00 ya da 1.250,50 biçiminde yazınız");
     QTest::newRow("words")          << QStringLiteral("Çay")    << QStringLiteral("on lira")
                                     << QStringLiteral("Fiyatı 30,00 ya da 1.250,50 biçiminde yazınız");
