@@ -66,8 +66,10 @@ cmd_start() {
     dir=$(cd "$dir" && pwd)
     if answers "$dir"; then cat "$dir/port"; return; fi
     if [ ! -d "$dir/data/mysql" ]; then
-        mkdir -p "$dir/data"
-        mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
+        # The bootstrap server gets the folder's own temporary folder too: two installs at once
+        # (test suites start servers side by side) would delete each other's "#sql" files in /tmp.
+        mkdir -p "$dir/data" "$dir/tmp"
+        mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" --tmpdir="$dir/tmp" \
             --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 \
             || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
     fi

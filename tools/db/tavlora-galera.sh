@@ -56,7 +56,7 @@ start_node() {
     mkdir -p "$nd/tmp"
     if [ ! -d "$nd/data/mysql" ]; then
         mkdir -p "$nd/data"
-        mariadb-install-db --no-defaults --datadir="$nd/data" --user="$(id -un)" \
+        mariadb-install-db --no-defaults --datadir="$nd/data" --user="$(id -un)" --tmpdir="$nd/tmp" \
             --auth-root-authentication-method=socket --skip-test-db >"$nd/install.log" 2>&1 \
             || { cat "$nd/install.log" >&2; die "mariadb-install-db failed for node $n"; }
     fi
