@@ -69,9 +69,13 @@ CagriGunlugu::CagriGunlugu(const QString &klasor, const QDateTime &simdi)
                             .arg(pid)
                             .arg(makine, QDir::toNativeSeparators(klasor)));
     }
-    oku();
-    eskileriAt(simdi);
-    yeniden_yaz();
+    // Written anew only when there is something to leave out (old entries, a torn line) or no
+    // file yet; otherwise the start appends to the file as it is.
+    const bool temiz = oku();
+    if (eskileriAt(simdi) || !temiz)
+        yeniden_yaz();
+    else
+        ekModuAc();
 }
 
 CagriGunlugu::~CagriGunlugu()
@@ -82,11 +86,11 @@ CagriGunlugu::~CagriGunlugu()
     m_kilit.reset();
 }
 
-void CagriGunlugu::oku()
+bool CagriGunlugu::oku()
 {
     QFile f(m_dosya);
     if (!f.exists())
-        return;
+        return false;
     if (!f.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Çağrı günlüğü okunamadı: %1\n%2")
                             .arg(QDir::toNativeSeparators(m_dosya), f.errorString()));
@@ -112,6 +116,7 @@ void CagriGunlugu::oku()
             }
         }
     }
+    return lines.last().isEmpty();
 }
 
 void CagriGunlugu::yeniden_yaz()
@@ -132,7 +137,11 @@ void CagriGunlugu::yeniden_yaz()
         throw FileError(QStringLiteral("Çağrı günlüğü yazılamadı: %1\n%2")
                             .arg(QDir::toNativeSeparators(m_dosya), yeni.errorString()));
     klasoruDiskeYaz(QFileInfo(m_dosya).absolutePath());
+    ekModuAc();
+}
 
+void CagriGunlugu::ekModuAc()
+{
     m_file = std::make_unique<QFile>(m_dosya);
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw FileError(QStringLiteral("Çağrı günlüğü açılamadı: %1\n%2")

@@ -61,7 +61,9 @@ public:
     static constexpr int SaklamaGunu = 7;
 
 private:
-    void oku();
+    // Reads the file; false when there is none or its last line is torn.
+    bool oku();
+    void ekModuAc();
     bool eskileriAt(const QDateTime &simdi);
     void yeniden_yaz();
     void satirYaz(const QByteArray &satir, bool diskeKadar);

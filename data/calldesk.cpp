@@ -81,7 +81,7 @@ void CallDesk::zil(const CallerIdFrame &frame)
     gelencagrirefresh();
     if (m_sonKimlik != kayit.kimlik)
         throw m_sonHata; // this very ring could not be stored (it stays in the journal)
-    cagriyiAl(m_sonMusterino, frame.numara, m_gunluk->kayitlar().last().id);
+    cagriyiAl(m_sonMusterino, frame.numara, m_sonId);
 }
 
 bool CallDesk::bekleyenleriKaydet()
@@ -100,6 +100,7 @@ bool CallDesk::bekleyenleriKaydet()
             m_gunluk->kaydedildi(k.kimlik, id);
             m_sonKimlik = k.kimlik;
             m_sonMusterino = musterino;
+            m_sonId = id;
         } catch (const DbError &e) {
             if (baglantiHatasi(e)) {
                 kesintiBasladi(e);
@@ -144,12 +145,8 @@ void CallDesk::yenidenDene()
             return;
         gelencagrirefresh();
         // The newest waiting call comes up as a ring would, when nothing else is being handled.
-        if (!bekleyen.isEmpty() && m_sonKimlik == bekleyen.last().kimlik) {
-            for (const CagriGunlugu::Kayit &k : m_gunluk->kayitlar()) {
-                if (k.kimlik == m_sonKimlik)
-                    cagriyiAl(m_sonMusterino, k.numara, k.id);
-            }
-        }
+        if (!bekleyen.isEmpty() && m_sonKimlik == bekleyen.last().kimlik)
+            cagriyiAl(m_sonMusterino, bekleyen.last().numara, m_sonId);
     } catch (const DbError &e) {
         // No window to show it in: a timer's work. The log keeps it.
         if (baglantiHatasi(e))

@@ -128,9 +128,10 @@ private:
     QTimer m_deneme;
     bool m_kesik = false;
     DbError m_sonHata{QString()};
-    // The journal key and caller (looked up before the insert) of the ring stored last.
+    // The journal key, caller (looked up before the insert) and row of the ring stored last.
     QString m_sonKimlik;
     QString m_sonMusterino;
+    int m_sonId = 0;
     QDateTime m_sonDeneme;
 
     Tdm &m_dm;

@@ -4,7 +4,7 @@
 #include "datamodule.h"
 #include "dataset.h"
 #include "errors.h"
-#include "sqlerror.h"
+#include "ozetsorgu.h"
 #include "tutar.h"
 
 #include <QSqlError>
@@ -15,15 +15,7 @@ namespace
 
 QSqlQuery calistir(const QString &sql, const QVariantList &degerler)
 {
-    QSqlQuery q(dm().connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        sorguHatasi(q.lastError());
-    for (const QVariant &d : degerler)
-        q.addBindValue(d);
-    if (!q.exec())
-        sorguHatasi(q.lastError());
-    return q;
+    return ozetSorgu(dm().connection(), sql, degerler);
 }
 
 int say(const QString &sql, const QVariant &deger)

@@ -10,16 +10,12 @@ QSqlQuery ozetSorgu(QSqlDatabase db, const QString &sql, const QVariantList &val
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const auto fail = [&q] {
-        const QSqlError err = q.lastError();
-        sorguHatasi(err);
-    };
     if (!q.prepare(sql))
-        fail();
+        sorguHatasi(q.lastError());
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        fail();
+        sorguHatasi(q.lastError());
     return q;
 }
 

@@ -2,7 +2,7 @@
 
 #include "errors.h"
 #include "siparismetni.h"
-#include "sqlerror.h"
+#include "ozetsorgu.h"
 
 #include <QSqlQuery>
 
@@ -12,14 +12,7 @@ namespace
 {
 qlonglong say(QSqlDatabase db, const QString &sql, const QVariantList &degerler)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        sorguHatasi(q.lastError());
-    for (const QVariant &d : degerler)
-        q.addBindValue(d);
-    if (!q.exec())
-        sorguHatasi(q.lastError());
+    QSqlQuery q = ozetSorgu(db, sql, degerler);
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
