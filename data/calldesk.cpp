@@ -209,6 +209,26 @@ void CallDesk::telkaydet(const QString &numara, int mod)
     cagriyiAl(musterino, numara, cagri);
 }
 
+bool CallDesk::cagriyiAc(int cagriId)
+{
+    if (m_islemde || m_dm.siparislerquery.isEditing())
+        return false;
+    Dataset &q = m_cagriquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" select telefon from cagrilar where id= :id"));
+    q.setParam(QStringLiteral("id"), cagriId);
+    q.open();
+    const bool var = q.recordCount() > 0;
+    const QString numara = var ? q.value(QStringLiteral("telefon")).toString() : QString();
+    q.close();
+    if (!var)
+        return false;
+    // The caller as now known: a number registered since the ring comes up as its customer.
+    cagriyiAl(musteriBul(numara), numara, cagriId);
+    return m_islemde;
+}
+
 void CallDesk::cagriyiAl(const QString &musterino, const QString &numara, int cagri)
 {
     // A call is being handled, or an order is being corrected on the orders screen (its unsaved

@@ -79,6 +79,10 @@ public:
     // being handled, the caller comes up: a known customer with a new order, or a blank customer
     // record. Throws DbError when the database fails.
     void telkaydet(const QString &numara, int mod);
+    // Takes up a stored call by its key, as "İŞLEM YAP" does for the pending list's current row:
+    // a double click on a call, a click on a missed line. False, and nothing changed, when a call
+    // is already being handled or there is no such call.
+    bool cagriyiAc(int cagriId);
     // Today's unanswered calls into the pending list (gelencagriquery), newest first.
     void gelencagrirefresh();
     // The new caller's record, typed in on the desk, is stored; then the order sheet comes up.

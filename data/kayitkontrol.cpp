@@ -88,6 +88,15 @@ void KayitKontrol::siparisVarsayilanlari(Dataset &s)
         s.setValue(QStringLiteral("odemeturu"), varsayilanOdeme());
     if (s.value(QStringLiteral("teslimtarihi")).isNull())
         s.setValue(QStringLiteral("teslimtarihi"), Clock::today());
+    if (s.value(QStringLiteral("sube")).isNull()) {
+        // One branch leaves nothing to choose; with more the operator picks.
+        QSqlQuery q = calistir(QStringLiteral("select Id from subeler order by Id limit 2"), {});
+        QVariant tek;
+        if (q.next())
+            tek = q.value(0);
+        if (tek.isValid() && !q.next())
+            s.setValue(QStringLiteral("sube"), tek);
+    }
 }
 
 int KayitKontrol::subeSiparisSayisi(const QVariant &subeId)

@@ -30,7 +30,8 @@ struct Eksik {
 // branch, amount or order text, an amount that is not one, a state that is not one of the four.
 std::optional<Eksik> siparisEksigi(const Dataset &siparisler);
 
-// Fills a new order's state, payment type and delivery date (today) where they are still empty.
+// Fills a new order's state, payment type and delivery date (today) where they are still empty;
+// in a shop with a single branch, the branch too.
 void siparisVarsayilanlari(Dataset &siparisler);
 
 // How many orders use the branch / belong to the customer.

@@ -66,6 +66,13 @@ Tgelencagriform::Tgelencagriform(Report &rapor, QWidget *parent)
     connect(XiButton1, &QPushButton::clicked, this, [this] { guarded([this] { XiButton1Click(); }); });
     connect(Yazdr1, &QAction::triggered, this, [this] { guarded([this] { Yazdr1Click(); }); });
     connect(Sil1, &QAction::triggered, this, [this] { guarded([this] { Sil1Click(); }); });
+    connect(DBAdvGrid1, &DbGrid::rowActivated, this, [this] {
+        const int cagri = dm().gelencagridetayquery.value(QStringLiteral("id")).toInt();
+        if (cagri <= 0)
+            return;
+        Q_EMIT cagriSecildi(cagri);
+        accept();
+    });
 }
 
 QWidget *Tgelencagriform::kurListeleme()

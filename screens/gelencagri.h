@@ -46,6 +46,10 @@ public:
     QAction *Yazdr1 = nullptr;
     QAction *Sil1 = nullptr;
 
+Q_SIGNALS:
+    // A call was double-clicked: the desk takes it up once the screen is closed.
+    void cagriSecildi(int cagriId);
+
 protected:
     void FormShow() override;
     void FormClose() override;

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QToolButton>
 
 namespace
@@ -64,6 +65,12 @@ void urunAlaniniBagla(QWidget *anaekran)
     auto *secici = new UrunSecici(liste);
     secici->setObjectName(QStringLiteral("urunSecici"));
     listeDuzeni->insertWidget(0, secici);
+    // Tab goes from the product and its quantity on to the order text: they come in the chain
+    // after the customer group's last button, just before the text.
+    if (auto *onceki = anaekran->findChild<QWidget *>(QStringLiteral("XiButton5"))) {
+        QWidget::setTabOrder(onceki, secici->urunara);
+        QWidget::setTabOrder(secici->urunara, secici->urunadet);
+    }
     auto *toplamEtiketi = new QLabel(fis);
     toplamEtiketi->setObjectName(QStringLiteral("urunToplami"));
     toplamEtiketi->setAccessibleName(QStringLiteral("urunToplami"));
@@ -86,10 +93,12 @@ void urunAlaniniBagla(QWidget *anaekran)
 
     // A quantity edited by hand shows its own line total in the stored text.
     if (auto *nav = fis->findChild<DbNavigator *>(QStringLiteral("suiDBNavigator1"))) {
-        nav->setBeforeAction([urunler](DbNavigator::Action a) {
+        // The sheet's own checks (a branch, an amount, ✗ asking) still run after it.
+        auto sayfaninKontrolu = nav->beforeAction();
+        nav->setBeforeAction([urunler, sayfaninKontrolu](DbNavigator::Action a) {
             if (a == DbNavigator::Action::Post)
                 urunler->satirlariDuzelt();
-            return true;
+            return !sayfaninKontrolu || sayfaninKontrolu(a);
         });
     }
 }

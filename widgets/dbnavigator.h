@@ -37,6 +37,8 @@ public:
 
     // Runs before an action; returning false drops it (e.g. a rights check).
     void setBeforeAction(std::function<bool(Action)> hook) { m_before = std::move(hook); }
+    // The hook set; one that adds to it runs it too.
+    const std::function<bool(Action)> &beforeAction() const { return m_before; }
 
     // Runs an action as its button does (also when the button is hidden or disabled).
     // Returns true when it was carried out.

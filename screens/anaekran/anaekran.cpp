@@ -5,12 +5,15 @@
 #include "clock.h"
 #include "datamodule.h"
 #include "dbgrid.h"
+#include "dbnavigator.h"
 #include "errors.h"
+#include "groupbox.h"
 #include "guard.h"
 #include "inifile.h"
 #include "kayitformu.h"
 #include "leddisplay.h"
 #include "programsonu.h"
+#include "sayaclar.h"
 #include "textutil.h"
 #include "uiservices.h"
 #include "vthata.h"
@@ -181,8 +184,10 @@ void Tanaekranform::FormShow()
             m_ayarlar = std::make_unique<IniFile>(path);
     }
 
-    if (m_ayarlar)
+    if (m_ayarlar) {
         m_desk->setFisGecmisi(m_ayarlar->readInteger(QStringLiteral("Program"), QStringLiteral("fisgecmis"), 0) == 1);
+        m_zilSesi = m_ayarlar->readInteger(QStringLiteral("Program"), QStringLiteral("zilsesi"), 0) == 1;
+    }
 
     // 2. The automatic backup.
     guarded([this] { otomatikYedekKontrol(); });
@@ -190,12 +195,7 @@ void Tanaekranform::FormShow()
     // 3-5. Idle, today's pending calls, the counters. A failed step keeps the previous content.
     m_desk->basla();
     arkaPlanda([this] { m_desk->gelencagrirefresh(); });
-    const struct {
-        QLabel *label;
-        int sayac;
-    } sayaclar[] = { { Label10, 3 }, { Label12, 4 }, { Label21, 5 }, { Label22, 6 } };
-    for (const auto &s : sayaclar)
-        arkaPlanda([this, &s] { s.label->setText(istatistik(s.sayac)); });
+    arkaPlanda([this] { sayaclariGuncelle(); });
 
     // 6. The caller-ID box on the port named in the settings.
     cmbPort->setCurrentText(
@@ -209,52 +209,22 @@ void Tanaekranform::FormShow()
     pnlBilgi->setText(QStringLiteral("Kullanıcı: ") + adsoyad);
 }
 
+// All six counters in one round trip: the totals are kept by the server, today's are counted
+// through the date indexes, so a change anywhere costs the same at any size.
 void Tanaekranform::sayaclariGuncelle()
 {
-    Label6->setText(istatistik(1));
-    Label9->setText(istatistik(2));
+    const Sayaclar::Degerler d = Sayaclar::oku(dm().istatistikquery, Clock::today());
+    QLabel *const etiketler[] = { Label6, Label9, Label10, Label12, Label21, Label22 };
+    for (int i = 0; i < 6; ++i)
+        etiketler[i]->setText(Sayaclar::etiket(i + 1, d[size_t(i)]));
     m_sayacEski = false;
 }
 
-// The counters are counted by the server: the same conditions as the lists they stand for,
-// with count(*) in place of the rows.
 QString Tanaekranform::istatistik(int n)
 {
-    struct Sayac {
-        QStringList satirlar;
-        const char *onek;
-    };
-    static const Sayac sayaclar[] = {
-        { { QStringLiteral(" select count(*) from cagrilar where id is not null"),
-              QStringLiteral(" and tarih= :tarih") },
-            "BUGÜN GELEN ÇAĞRILAR (" },
-        { { QStringLiteral(" select count(*) from cagrilar where id is not null") }, "TÜM GELEN ÇAĞRILAR (" },
-        { { QStringLiteral(" select count(*) from musteriler where id is not null"),
-              QStringLiteral(" and kayittarih= :tarih") },
-            "BUGÜN MÜŞTERİ (" },
-        { { QStringLiteral(" select count(*) from musteriler where id is not null") }, "TOPLAM MÜŞTERİ (" },
-        { { QStringLiteral(" select count(*) from siparisdetay where id is not null "),
-              QStringLiteral(" and teslimtarihi= :tarih") },
-            "BUGÜN TESLİM EDİLECEK (" },
-        { { QStringLiteral(" select count(*) from siparisdetay where id is not null "),
-              QStringLiteral(" and durum <> \"TESLİM EDİLDİ\" and durum <> \"İPTAL EDİLDİ\"") },
-            "BEKLEYEN SİPARİŞLER (" },
-    };
     if (n < 1 || n > 6)
         throw AppError(QStringLiteral("Geçersiz sayaç: %1").arg(n));
-    const Sayac &s = sayaclar[n - 1];
-
-    Dataset &q = dm().istatistikquery;
-    q.close();
-    q.clearSql();
-    for (const QString &satir : s.satirlar) {
-        q.addSql(satir);
-        if (satir.contains(QLatin1String(":tarih")))
-            q.setParam(tarihParametresi(), TarihSet(Clock::today()));
-    }
-    q.open();
-    const qlonglong adet = q.isEmpty() ? 0 : q.valueAt(0, 0).toLongLong();
-    return QString::fromUtf8(s.onek) + QString::number(adet) + QLatin1Char(')');
+    return Sayaclar::etiket(n, Sayaclar::oku(dm().istatistikquery, Clock::today())[size_t(n - 1)]);
 }
 
 void Tanaekranform::DataSource1DataChange()
@@ -343,10 +313,13 @@ void Tanaekranform::done(int result)
 }
 
 // Esc does not close the operator's desk; it is closed by its close box or "Programdan Çıkış".
+// On the order sheet it is the ✗, with its question.
 void Tanaekranform::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (RzGroupBox3->isVisible() && dm().siparislerquery.isEditing())
+            suiDBNavigator1->trigger(DbNavigator::Action::Cancel);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -76,7 +76,7 @@ public:
     void FormShow();
     // The label text of dashboard counter n (1..6), counted by the server.
     QString istatistik(int n);
-    // Counters 1 and 2 and the number display, after any data change of the five data sources.
+    // The six counters and the number display, after any data change of the five data sources.
     void DataSource1DataChange();
 
     void done(int result) override;
@@ -142,6 +142,19 @@ private:
     // The finished order's receipt.
     void makbuzYazdir();
 
+    // --- keyboard and the ring notice (anaekran_klavye.cpp) ---------------------------------
+    // F2 / Ctrl+S, the double click on a waiting call, the readable last call (from FormCreate).
+    void klavyeBagla();
+    // Where the cursor goes when a phase comes up: a new caller's name, a known caller's order.
+    void odakGoster(CallDesk::Faz faz);
+    // F2 and Ctrl+S: saves what the page is taking, the new customer or the order.
+    void kaydetTusu();
+    // Takes up a stored call by its key (the calls screen's double click); says so when the
+    // desk is busy with another.
+    void cagriyiAc(int cagriId);
+    // A ring while another window is in front: a notice in that window, the taskbar flashes.
+    void zilDuyur(const CallerIdFrame &frame);
+
     // --- controls --------------------------------------------------------------------------
     // Toolbar band.
     QToolButton *AdvGlowButton1 = nullptr; // "Müşteriler"
@@ -178,6 +191,8 @@ private:
     QLabel *pnlDSR = nullptr;
     QLabel *pnlOn = nullptr;
     QLabel *Label8 = nullptr; // status line of the link
+    QLabel *lblSonCagri = nullptr; // the last ring, readable: "L1 · 05321234567 · 13:31"
+    QLabel *lblCihazKaydi = nullptr; // "Cihaz kaydı", above the raw frame
     QPlainTextEdit *memLog = nullptr;
     QLineEdit *suiEdit1 = nullptr; // manual number
     QPushButton *XiButton6 = nullptr; // "Seç"
@@ -254,6 +269,7 @@ private:
     QString m_baslik;
     bool m_kapandi = false;
     bool m_cikisOnaylandi = false;
+    bool m_zilSesi = false; // [Program] zilsesi=1: a ring also sounds
     // Asks before unsaved work on the page goes; true when there is none or the operator agrees.
     bool cikisOnayi();
     bool m_sayacEski = true; // counters 1 and 2 must be counted at the next data change

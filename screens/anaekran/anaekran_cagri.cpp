@@ -59,9 +59,16 @@ void Tanaekranform::cagriBagla()
 
 bool Tanaekranform::suiEdit1KeyPress(QKeyEvent *event)
 {
-    // Only keys that type a character are filtered; moving, deleting and Tab pass.
+    // Only keys that type a character are filtered; moving, deleting, Tab and the editing
+    // shortcuts (Ctrl+A, Ctrl+C, Ctrl+V: a paste obeys the length limit too) pass.
     const int key = event->key();
-    if (event->text().isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter does "Manuel İşlem Yap".
+        guarded([this] { XiButton3Click(); });
+        return true;
+    }
+    if (event->text().isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab
+        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     if (key == Qt::Key_Backspace)
         return false;

@@ -52,6 +52,7 @@ void Tanaekranform::FormCreate()
 
     cagriBagla();
     siparisBagla();
+    klavyeBagla();
 }
 
 void Tanaekranform::kesintiGoster()

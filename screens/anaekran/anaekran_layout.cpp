@@ -321,7 +321,12 @@ QWidget *Tanaekranform::kurSolCubuk()
     Label8 = etiket(bar, "Label8", QStringLiteral("Cihaz Durumu : Bekliyor"));
     Label8->setWordWrap(true);
     cihaz->addWidget(Label8);
+    lblSonCagri = etiket(bar, "lblSonCagri", QStringLiteral("Son çağrı: —"));
+    cihaz->addWidget(lblSonCagri);
+    lblCihazKaydi = etiket(bar, "lblCihazKaydi", QStringLiteral("Cihaz kaydı"));
+    cihaz->addWidget(lblCihazKaydi);
     memLog = adlandir(new QPlainTextEdit(bar), "memLog");
+    memLog->setAccessibleName(QStringLiteral("Cihaz kaydı"));
     memLog->setReadOnly(true);
     memLog->setFixedHeight(48);
     cihaz->addWidget(memLog);
@@ -408,6 +413,8 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     suiDBMemo1
         = adlandir(new DbMemo(&d.siparislerquery, QStringLiteral("aciklama"), RzGroupBox4), "suiDBMemo1");
     suiDBMemo1->setFrameShape(QFrame::NoFrame);
+    // Enter makes a new line; Tab goes on to the sheet.
+    suiDBMemo1->setTabChangesFocus(true);
     og->addWidget(suiDBMemo1);
     sol->addWidget(RzGroupBox4, 1);
 

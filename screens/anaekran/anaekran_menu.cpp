@@ -24,7 +24,11 @@ void Tanaekranform::AdvGlowButton2Click()
 void Tanaekranform::AdvGlowButton3Click()
 {
     Tgelencagriform f(frxReport1(), this);
+    int secilen = 0;
+    connect(&f, &Tgelencagriform::cagriSecildi, this, [&secilen](int cagri) { secilen = cagri; });
     f.exec();
+    if (secilen > 0)
+        cagriyiAc(secilen);
 }
 
 void Tanaekranform::AdvGlowButton4Click()

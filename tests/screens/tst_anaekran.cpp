@@ -37,7 +37,7 @@ private Q_SLOTS:
     void startFillsCountersListAndTitle();
     void dayWithoutCalls();
     void displayFollowsTheSelectedCall();
-    void countersOneAndTwoFollowDataChanges();
+    void countersFollowDataChanges();
     void informationPage_data();
     void informationPage();
     void reportsMenuOpensTheDesigner_data();
@@ -188,9 +188,9 @@ void TestAnaekran::displayFollowsTheSelectedCall()
     QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QStringLiteral("05320000002"));
 }
 
-// Counters 1 and 2 are counted again whenever one of the screen's data sources gets a new result;
-// counters 3 to 6 only when the screen is shown. A record move only shows the selected call.
-void TestAnaekran::countersOneAndTwoFollowDataChanges()
+// All six counters are counted again whenever one of the screen's data sources gets a new result
+// (the sixth customer of the day shows as six). A record move only shows the selected call.
+void TestAnaekran::countersFollowDataChanges()
 {
     fixture();
     auto ana = m_ortam->anaekran();
@@ -206,10 +206,10 @@ void TestAnaekran::countersOneAndTwoFollowDataChanges()
     ana->desk().gelencagrirefresh();
     QCOMPARE(kontrol<QLabel>(*ana, "Label6")->text(), QStringLiteral("BUGÜN GELEN ÇAĞRILAR (4)"));
     QCOMPARE(kontrol<QLabel>(*ana, "Label9")->text(), QStringLiteral("TÜM GELEN ÇAĞRILAR (6)"));
-    QCOMPARE(kontrol<QLabel>(*ana, "Label10")->text(), QStringLiteral("BUGÜN MÜŞTERİ (1)"));
-    QCOMPARE(kontrol<QLabel>(*ana, "Label12")->text(), QStringLiteral("TOPLAM MÜŞTERİ (3)"));
-    QCOMPARE(kontrol<QLabel>(*ana, "Label21")->text(), QStringLiteral("BUGÜN TESLİM EDİLECEK (2)"));
-    QCOMPARE(kontrol<QLabel>(*ana, "Label22")->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (2)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label10")->text(), QStringLiteral("BUGÜN MÜŞTERİ (2)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label12")->text(), QStringLiteral("TOPLAM MÜŞTERİ (4)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label21")->text(), QStringLiteral("BUGÜN TESLİM EDİLECEK (3)"));
+    QCOMPARE(kontrol<QLabel>(*ana, "Label22")->text(), QStringLiteral("BEKLEYEN SİPARİŞLER (3)"));
 
     // Opening another of the five data sources counts too, once the action is done.
     DB_EXEC(db, QStringLiteral("delete from cagrilar where Id=5"));
