@@ -75,6 +75,8 @@ GecmisPaneli::GecmisPaneli(QWidget *parent)
     duzen->addWidget(m_not);
     duzen->addWidget(m_ozet);
     duzen->addWidget(m_liste, 1);
+    // Without the list the texts stay at the top.
+    duzen->addStretch(0);
     duzen->addWidget(m_tekrar, 0, Qt::AlignRight);
     temizle();
 }

@@ -34,7 +34,7 @@ QChartView *yeniGrafik(QWidget *parent, const char *ad)
     auto *view = new QChartView(chart, parent);
     view->setObjectName(QLatin1String(ad));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(320, 240);
+    view->setMinimumSize(300, 200);
     return view;
 }
 
@@ -135,11 +135,11 @@ void GunGrafikleri::goster(const Veri &v)
         }
     }
 
-    // Turnover per branch, the order count in the label.
+    // Turnover per branch: the order count beside the name, the turnover on the bar.
     {
         QChart *c = m_subeler->chart();
         temizle(c);
-        c->setTitle(QStringLiteral("Bugün şubelere göre ciro"));
+        c->setTitle(QStringLiteral("Bugün şubelere göre ciro (sipariş)"));
         auto *set = new QBarSet(QStringLiteral("Ciro (TL)"));
         set->setColor(Yesil);
         // A horizontal chart draws its first category at the bottom: the list goes in reversed,
@@ -149,7 +149,7 @@ void GunGrafikleri::goster(const Veri &v)
         for (auto it = v.subeler.crbegin(); it != v.subeler.crend(); ++it) {
             const double ciro = it->ciro.toDouble();
             *set << ciro;
-            adlar << QStringLiteral("%1<br>%2 sipariş · %3 TL").arg(it->ad).arg(it->siparis).arg(turkceTutar(it->ciro));
+            adlar << QStringLiteral("%1 (%2)").arg(it->ad).arg(it->siparis);
             enCok = std::max(enCok, ciro);
         }
         if (adlar.isEmpty()) {
@@ -158,6 +158,9 @@ void GunGrafikleri::goster(const Veri &v)
         }
         auto *bar = new QHorizontalBarSeries;
         bar->append(set);
+        bar->setLabelsVisible(!v.subeler.isEmpty());
+        bar->setLabelsFormat(QStringLiteral("@value TL"));
+        bar->setLabelsPrecision(7);
         c->addSeries(bar);
         c->legend()->hide();
         auto *y = new QBarCategoryAxis;
@@ -188,7 +191,7 @@ void GunGrafikleri::goster(const Veri &v)
             *cagri << g.cagri;
             *siparis << g.siparis;
             gunler << tr.dayName(g.gun.dayOfWeek(), QLocale::ShortFormat) + QStringLiteral("<br>")
-                    + g.gun.toString(QStringLiteral("dd.MM"));
+                    + g.gun.toString(QStringLiteral("d"));
             enCok = std::max<double>(enCok, std::max(g.cagri, g.siparis));
         }
         auto *bar = new QBarSeries;

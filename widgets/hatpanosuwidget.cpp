@@ -65,12 +65,12 @@ HatKutusu::HatKutusu(int hat, QWidget *parent)
     ust->addStretch(1);
     ust->addWidget(m_cevapsiz);
     auto *duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(12, 8, 12, 8);
+    duzen->setContentsMargins(12, 6, 12, 6);
     duzen->setSpacing(2);
     duzen->addLayout(ust);
     duzen->addWidget(m_durumYazisi);
     duzen->addWidget(m_ayrinti, 1);
-    setMinimumHeight(96);
+    setMinimumHeight(76);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     goster(m_durum, Clock::now());
 }
@@ -100,12 +100,14 @@ void HatKutusu::goster(const HatDurumu &durum, const QDateTime &simdi)
         break;
     case HatDurumu::Durum::Cevapsiz:
         m_durumYazisi->setText(QStringLiteral("Cevapsız · %1").arg(durum.zil.time().toString(QStringLiteral("HH:mm"))));
-        m_ayrinti->setText(arayan + QStringLiteral("\nAlmak için tıklayın"));
+        m_ayrinti->setText(arayan);
         break;
     }
     m_cevapsiz->setText(durum.cevapsizBugun > 0 ? QStringLiteral("Bugün %1 cevapsız").arg(durum.cevapsizBugun)
                                                 : QString());
-    setCursor(durum.durum == HatDurumu::Durum::Cevapsiz ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const bool cevapsiz = durum.durum == HatDurumu::Durum::Cevapsiz;
+    setCursor(cevapsiz ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(cevapsiz ? QStringLiteral("Almak için tıklayın") : QString());
     setAccessibleName(durum.hat + QStringLiteral(": ") + durumMetni());
     setAccessibleDescription(ayrintiMetni());
 }

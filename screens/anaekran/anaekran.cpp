@@ -50,7 +50,7 @@ Tanaekranform::Tanaekranform(QWidget *parent)
     setObjectName(QStringLiteral("Tanaekranform"));
     setAccessibleName(objectName());
     setWindowTitle(QStringLiteral("Velorin - Tavlora"));
-    resize(1034, 725);
+    resize(1120, 725);
     kurPencere();
     bagla();
 
@@ -158,6 +158,7 @@ void Tanaekranform::bagla()
     rapor(MteriListesi1, QStringLiteral("raporlar/musteriler.fr3"));
     rapor(arListesi1, QStringLiteral("raporlar/gelencagrilar.fr3"));
     rapor(SipariFormu1, QStringLiteral("raporlar/siparismakbuzu.fr3"));
+    rapor(GunSonu1, QStringLiteral("raporlar/gunsonu.fr3"));
 }
 
 void Tanaekranform::showEvent(QShowEvent *event)
@@ -218,6 +219,8 @@ void Tanaekranform::sayaclariGuncelle()
     for (int i = 0; i < 6; ++i)
         etiketler[i]->setText(Sayaclar::etiket(i + 1, d[size_t(i)]));
     m_sayacEski = false;
+    // The charts follow the data as the counters do, while they are on screen.
+    grafikleriYenile();
 }
 
 QString Tanaekranform::istatistik(int n)
@@ -253,6 +256,7 @@ void Tanaekranform::AdvOfficePage1Show()
     q.clearSql();
     q.addSql(QStringLiteral(" select * from siparisdetay where id is not null "));
     q.open();
+    grafikleriYenile();
 }
 
 void Tanaekranform::XiButton4Click()

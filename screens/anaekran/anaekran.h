@@ -22,7 +22,10 @@ class DbLineEdit;
 class DbLookupComboBox;
 class DbMemo;
 class DbNavigator;
+class GecmisPaneli;
 class GroupBox;
+class GunGrafikleri;
+class HatPanosuWidget;
 class LedDisplay;
 
 class QComboBox;
@@ -155,6 +158,16 @@ private:
     // A ring while another window is in front: a notice in that window, the taskbar flashes.
     void zilDuyur(const CallerIdFrame &frame);
 
+    // --- line board, caller's story, repeat order, the day in charts (anaekran_masa.cpp) ----
+    void masaBagla(); // from FormCreate
+    // The caller's story beside the sheet for the phase that came up.
+    void gecmisGoster(CallDesk::Faz faz);
+    // "Son Siparişi Tekrarla" (F5) or a double click in the story: that order's text, payment
+    // type and branch on the new order, its product lines at today's prices.
+    void siparisiTekrarEt(int siparisId);
+    // The information page's charts, when the page is in front.
+    void grafikleriYenile();
+
     // --- controls --------------------------------------------------------------------------
     // Toolbar band.
     QToolButton *AdvGlowButton1 = nullptr; // "Müşteriler"
@@ -172,6 +185,7 @@ private:
     QAction *MteriListesi1 = nullptr;
     QAction *arListesi1 = nullptr;
     QAction *SipariFormu1 = nullptr;
+    QAction *GunSonu1 = nullptr; // "Gün Sonu Raporu"
 
     // Left bar, group "Bilgilendirme".
     QLabel *Label6 = nullptr;
@@ -204,6 +218,8 @@ private:
     QWidget *AdvOfficePage1 = nullptr; // "Hızlı Sipariş  Bilgi Ekranı"
 
     // Quick order page.
+    HatPanosuWidget *hatPanosu = nullptr; // L1..L4
+    GecmisPaneli *gecmisPaneli = nullptr; // the caller's story
     LedDisplay *RzLEDDisplay1 = nullptr;
     QPushButton *XiButton1 = nullptr; // "İŞLEM YAP"
     GroupBox *RzGroupBox1 = nullptr; // "İŞLEM BEKLEYEN ÇAĞRILAR"
@@ -231,6 +247,8 @@ private:
     QComboBox *suiComboBox1 = nullptr; // filter
     QPushButton *XiButton4 = nullptr; // "Listele"
     DbGrid *DBAdvGrid3 = nullptr;
+    QTabWidget *bilgiSekmeleri = nullptr; // "Sipariş Listesi", "Günün Grafikleri"
+    GunGrafikleri *gunGrafikleri = nullptr;
 
     // Status bar.
     QStatusBar *AdvOfficeStatusBar1 = nullptr;

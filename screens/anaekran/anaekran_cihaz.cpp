@@ -53,6 +53,7 @@ void Tanaekranform::FormCreate()
     cagriBagla();
     siparisBagla();
     klavyeBagla();
+    masaBagla();
 }
 
 void Tanaekranform::kesintiGoster()

@@ -11,7 +11,10 @@
 #include "dblookupcombobox.h"
 #include "dbmemo.h"
 #include "dbnavigator.h"
+#include "gecmispaneli.h"
 #include "groupbox.h"
+#include "gungrafikleri.h"
+#include "hatpanosuwidget.h"
 #include "leddisplay.h"
 
 #include <QComboBox>
@@ -239,6 +242,8 @@ QWidget *Tanaekranform::kurAracBandi()
     arListesi1->setObjectName(QStringLiteral("arListesi1"));
     SipariFormu1 = PopupMenu2->addAction(QStringLiteral("Sipariş Makbuzu"));
     SipariFormu1->setObjectName(QStringLiteral("SipariFormu1"));
+    GunSonu1 = PopupMenu2->addAction(QStringLiteral("Gün Sonu Raporu"));
+    GunSonu1->setObjectName(QStringLiteral("GunSonu1"));
     AdvGlowButton7->setMenu(PopupMenu2);
     AdvGlowButton7->setPopupMode(QToolButton::InstantPopup);
 
@@ -322,6 +327,7 @@ QWidget *Tanaekranform::kurSolCubuk()
     Label8->setWordWrap(true);
     cihaz->addWidget(Label8);
     lblSonCagri = etiket(bar, "lblSonCagri", QStringLiteral("Son çağrı: —"));
+    lblSonCagri->setWordWrap(true);
     cihaz->addWidget(lblSonCagri);
     lblCihazKaydi = etiket(bar, "lblCihazKaydi", QStringLiteral("Cihaz kaydı"));
     cihaz->addWidget(lblCihazKaydi);
@@ -356,9 +362,15 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
 {
     Tdm &d = dm();
     auto *page = adlandir(new QWidget(this), "AdvOfficePage2");
-    auto *h = new QHBoxLayout(page);
-    h->setContentsMargins(6, 6, 6, 6);
+    auto *dis = new QVBoxLayout(page);
+    dis->setContentsMargins(6, 6, 6, 6);
+    dis->setSpacing(6);
+    // The four lines at a glance, always on top.
+    hatPanosu = adlandir(new HatPanosuWidget(page), "hatPanosu");
+    dis->addWidget(hatPanosu);
+    auto *h = new QHBoxLayout;
     h->setSpacing(6);
+    dis->addLayout(h, 1);
 
     auto *sol = new QVBoxLayout;
     sol->setSpacing(6);
@@ -473,7 +485,8 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
 
     // Pending calls, full height on the right.
     RzGroupBox1 = adlandir(new GroupBox(QStringLiteral("İŞLEM BEKLEYEN ÇAĞRILAR"), page), "RzGroupBox1");
-    RzGroupBox1->setFixedWidth(284);
+    // Wider than the first design: the caller's story above shares the column.
+    RzGroupBox1->setFixedWidth(350);
     auto *pg = new QVBoxLayout(RzGroupBox1);
     pg->setContentsMargins(4, 4, 4, 4);
     DBAdvGrid1 = adlandir(new DbGrid(RzGroupBox1), "DBAdvGrid1");
@@ -484,7 +497,15 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     DBAdvGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DBAdvGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pg->addWidget(DBAdvGrid1);
-    h->addWidget(RzGroupBox1);
+    // The caller's story above the pending calls while a call is served.
+    auto *sag = new QVBoxLayout;
+    sag->setSpacing(6);
+    gecmisPaneli = adlandir(new GecmisPaneli(page), "gecmisPaneli");
+    gecmisPaneli->setFixedWidth(RzGroupBox1->width());
+    gecmisPaneli->setVisible(false);
+    sag->addWidget(gecmisPaneli, 3);
+    sag->addWidget(RzGroupBox1, 2);
+    h->addLayout(sag);
 
     // Start state (idle): only the pending calls are shown.
     RzGroupBox2->setVisible(false);
@@ -499,11 +520,18 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
 QWidget *Tanaekranform::kurBilgiSayfasi()
 {
     auto *page = adlandir(new QWidget(this), "AdvOfficePage1");
-    auto *v = new QVBoxLayout(page);
+    auto *dis = new QVBoxLayout(page);
+    dis->setContentsMargins(4, 4, 4, 4);
+    // The orders by filter, and the day in charts, each with the whole page.
+    bilgiSekmeleri = adlandir(new QTabWidget(page), "bilgiSekmeleri");
+    dis->addWidget(bilgiSekmeleri);
+    auto *liste = new QWidget(bilgiSekmeleri);
+    bilgiSekmeleri->addTab(liste, QStringLiteral("Sipariş Listesi"));
+    auto *v = new QVBoxLayout(liste);
     v->setContentsMargins(8, 8, 8, 8);
     v->setSpacing(6);
 
-    auto *menu = adlandir(new GroupBox(QStringLiteral("İşlemler Menüsü"), page), "RzGroupBox5");
+    auto *menu = adlandir(new GroupBox(QStringLiteral("İşlemler Menüsü"), liste), "RzGroupBox5");
     menu->setFixedHeight(63);
     auto *h = new QHBoxLayout(menu);
     h->addWidget(etiket(menu, "Label13", QStringLiteral("Filtrelemeler")));
@@ -519,7 +547,7 @@ QWidget *Tanaekranform::kurBilgiSayfasi()
     h->addStretch(1);
     v->addWidget(menu);
 
-    DBAdvGrid3 = adlandir(new DbGrid(page), "DBAdvGrid3");
+    DBAdvGrid3 = adlandir(new DbGrid(liste), "DBAdvGrid3");
     DBAdvGrid3->setColumns({ { QStringLiteral("adisoyadi"), QStringLiteral("Adı Soyad"), 98 },
         { QStringLiteral("telefon1"), QStringLiteral("Telefon"), 78 },
         { QStringLiteral("adres1"), QStringLiteral("Adres"), 81 },
@@ -531,6 +559,8 @@ QWidget *Tanaekranform::kurBilgiSayfasi()
         { QStringLiteral("durum"), QStringLiteral("Durum"), 71 } });
     DBAdvGrid3->setDataset(&dm().siparisdetayquery);
     v->addWidget(DBAdvGrid3, 1);
+    gunGrafikleri = adlandir(new GunGrafikleri(bilgiSekmeleri), "gunGrafikleri");
+    bilgiSekmeleri->addTab(gunGrafikleri, QStringLiteral("Günün Grafikleri"));
     return page;
 }
 

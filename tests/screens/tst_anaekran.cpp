@@ -145,7 +145,8 @@ void TestAnaekran::startFillsCountersListAndTitle()
     QCOMPARE(kontrol<LedDisplay>(*ana, "RzLEDDisplay1")->text(), QStringLiteral("05320000002"));
 
     QCOMPARE(ana->windowTitle(), QStringLiteral("Velorin - Tavlora - Kullanıcı= Ayşe Yılmaz"));
-    QCOMPARE(ana->size(), QSize(1034, 725));
+    // Wider than the first design by the caller's story beside the sheet.
+    QCOMPARE(ana->size(), QSize(1120, 725));
     QVERIFY(!ana->desk().islemde());
     QCOMPARE(kontrol<QTabWidget>(*ana, "AdvOfficePager1")->currentWidget(), kontrol<QWidget>(*ana, "AdvOfficePage2"));
     QCOMPARE(ana->ayarlar()->path(), programklasoru() + QStringLiteral("velorin.ini"));
