@@ -27,7 +27,7 @@ KayitEkraniOrtami::KayitEkraniOrtami(const QString &db)
 
     QDir().mkpath(klasor() + QStringLiteral("raporlar"));
     const QString kaynak = qEnvironmentVariable("TAVLORA_SOURCE_DIR") + QStringLiteral("/raporlar/");
-    for (const char *ad : { "musteriler.fr3", "gelencagrilar.fr3", "siparismakbuzu.fr3" }) {
+    for (const char *ad : { "musteriler.fr3", "gelencagrilar.fr3", "siparismakbuzu.fr3", "gunsonu.fr3" }) {
         if (!QFile::copy(
                 kaynak + QLatin1String(ad), klasor() + QStringLiteral("raporlar/") + QLatin1String(ad)))
             throw std::runtime_error("cannot copy a report template");

@@ -286,6 +286,7 @@ void TestAnaekran::reportsMenuOpensTheDesigner_data()
     QTest::newRow("Çağrı Listesi") << QStringLiteral("arListesi1") << QStringLiteral("gelencagrilar.fr3");
     QTest::newRow("Sipariş Makbuzu") << QStringLiteral("SipariFormu1")
                                      << QStringLiteral("siparismakbuzu.fr3");
+    QTest::newRow("Gün Sonu Raporu") << QStringLiteral("GunSonu1") << QStringLiteral("gunsonu.fr3");
 }
 
 void TestAnaekran::reportsMenuOpensTheDesigner()
