@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace
 {
 
@@ -178,23 +180,48 @@ void ScriptRunner::runStatements(QIODevice &in, qint64 size)
     qint64 read = 0;
     qint64 lastReport = -1;
     const auto position = [&] { return m_position ? m_position() : read; };
-    report(0, size);
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine();
-        if (line.isEmpty() && in.atEnd())
-            break;
-        read += line.size();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        splitter.addLine(line, pending);
+    const auto feed = [&](const char *data, qsizetype length) {
+        splitter.addLine(QByteArray::fromRawData(data, length), pending);
         for (const auto &st : pending)
             runStatement(st);
         pending.clear();
+    };
+    report(0, size);
+    // The file is read in large blocks and cut into lines here; a line that runs past a block
+    // is carried over.
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    QByteArray carried;
+    for (;;) {
+        const qint64 got = in.read(block.data(), block.size());
+        if (got < 0)
+            throw FileError(QStringLiteral("Cannot read the file. %1").arg(in.errorString()));
+        if (got == 0)
+            break;
+        read += got;
+        const char *p = block.constData();
+        const char *const end = p + got;
+        while (p < end) {
+            const char *nl = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
+            if (!nl) {
+                carried.append(p, end - p);
+                break;
+            }
+            if (carried.isEmpty()) {
+                feed(p, nl - p);
+            } else {
+                carried.append(p, nl - p);
+                feed(carried.constData(), carried.size());
+                carried.clear();
+            }
+            p = nl + 1;
+        }
         if (read - lastReport >= 256 * 1024) {
             report(position(), size);
             lastReport = read;
         }
     }
+    if (!carried.isEmpty())
+        feed(carried.constData(), carried.size());
     if (const auto *gzip = dynamic_cast<const GzipDevice *>(&in); gzip && !gzip->complete())
         throw FileError(QStringLiteral("Cannot read the file. %1").arg(in.errorString()));
     if (size > 0 && position() < size)

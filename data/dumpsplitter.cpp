@@ -2,6 +2,8 @@
 
 #include "errors.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -15,11 +17,22 @@ char at(const QByteArray &s, int i)
     return i < s.size() ? s.at(i) : '\0';
 }
 
-bool startsWithAt(const QByteArray &s, int pos, const QByteArray &prefix)
+// A character that means nothing to the splitter outside quotes and comments.
+bool plain(char c)
 {
-    if (pos + prefix.size() > s.size())
+    switch (c) {
+    case '\\':
+    case '\'':
+    case '"':
+    case '`':
+    case '#':
+    case '-':
+    case '/':
+    case '*':
         return false;
-    return s.mid(pos, prefix.size()) == prefix;
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -63,9 +76,11 @@ void SqlSplitter::emitStatement(QList<Statement> &out)
     int end = m_buffer.size();
     while (end > 0 && static_cast<unsigned char>(m_buffer.at(end - 1)) <= ' ')
         --end;
-    if (end > 0)
-        out.append(Statement { m_buffer.left(end), m_startLine });
-    m_buffer.clear();
+    if (end > 0) {
+        m_buffer.truncate(end);
+        out.append(Statement { std::move(m_buffer), m_startLine });
+    }
+    m_buffer = QByteArray();
 }
 
 void SqlSplitter::addLine(const QByteArray &input, QList<Statement> &out)
@@ -97,39 +112,50 @@ void SqlSplitter::addLine(const QByteArray &input, QList<Statement> &out)
     if (line.isEmpty() && m_buffer.isEmpty())
         return;
 
-    QByteArray acc; // characters of this line taken so far
-    acc.reserve(line.size() + 1);
+    // Characters of this line go straight into the pending statement.
+    const char *const data = line.constData();
+    const int n = line.size();
     bool needSpace = false;
     bool keptComment = false; // inside a /*! */ comment that is sent
-    const int n = line.size();
+    const char delimiter0 = m_delimiter.at(0);
+    const auto delimiterAt = [&](int pos) {
+        return pos + m_delimiter.size() <= n && std::memcmp(data + pos, m_delimiter.constData(), m_delimiter.size()) == 0;
+    };
     for (int pos = 0; pos < n; ++pos) {
-        const char c = line.at(pos);
+        const char c = data[pos];
         if (m_inString && !m_comment && c != '\\' && c != m_inString) {
             // Inside a quoted value nothing but its quote or a backslash matters: take the run.
             int end = pos + 1;
-            while (end < n && line.at(end) != '\\' && line.at(end) != m_inString)
+            while (end < n && data[end] != '\\' && data[end] != m_inString)
                 ++end;
             if (needSpace)
-                acc += ' ';
+                m_buffer += ' ';
             needSpace = false;
-            acc.append(line.constData() + pos, end - pos);
+            m_buffer.append(data + pos, end - pos);
             pos = end - 1;
             continue;
         }
-        if (isSpace(c) && acc.isEmpty() && m_buffer.isEmpty())
+        if (!m_inString && !m_comment && !needSpace && !m_buffer.isEmpty() && plain(c) && c != delimiter0) {
+            // Between values and words only a few characters matter: take the run.
+            int end = pos + 1;
+            while (end < n && plain(data[end]) && data[end] != delimiter0)
+                ++end;
+            m_buffer.append(data + pos, end - pos);
+            pos = end - 1;
+            continue;
+        }
+        if (isSpace(c) && m_buffer.isEmpty())
             continue; // white space before a statement
         if (!m_comment && c == '\\' && m_inString != '`') {
             const char next = at(line, pos + 1);
             if (next == '\0')
                 break; // a backslash at the end of a line stands for the line break
-            acc += c;
-            acc += next;
+            m_buffer += c;
+            m_buffer += next;
             ++pos;
             continue;
         }
-        if (!m_comment && !m_inString && startsWithAt(line, pos, m_delimiter)) {
-            m_buffer += acc;
-            acc.clear();
+        if (!m_comment && !m_inString && delimiterAt(pos)) {
             emitStatement(out);
             m_startLine = m_line;
             pos += m_delimiter.size() - 1;
@@ -138,23 +164,18 @@ void SqlSplitter::addLine(const QByteArray &input, QList<Statement> &out)
         if (!m_comment && !m_inString
             && (c == '#'
                 || (c == '-' && at(line, pos + 1) == '-'
-                    && (isSpace(at(line, pos + 2)) || at(line, pos + 2) == '\0'
-                        || (m_buffer.isEmpty() && acc.isEmpty()))))) {
+                    && (isSpace(at(line, pos + 2)) || at(line, pos + 2) == '\0' || m_buffer.isEmpty())))) {
             break; // comment to the end of the line
         }
         if (!m_inString && c == '/' && at(line, pos + 1) == '*'
             && !(at(line, pos + 2) == '!' || (at(line, pos + 2) == 'M' && at(line, pos + 3) == '!'))) {
             ++pos;
             m_comment = true;
-            m_buffer += acc;
-            acc.clear();
             continue;
         }
         if (m_comment && !keptComment && c == '*' && at(line, pos + 1) == '/') {
             ++pos;
             m_comment = false;
-            m_buffer += acc;
-            acc.clear();
             needSpace = true;
             continue;
         }
@@ -168,16 +189,13 @@ void SqlSplitter::addLine(const QByteArray &input, QList<Statement> &out)
             m_inString = c;
         if (!m_comment) {
             if (needSpace && !isSpace(c))
-                acc += ' ';
+                m_buffer += ' ';
             needSpace = false;
-            acc += c;
+            m_buffer += c;
         }
     }
-    if (!acc.isEmpty() || !m_buffer.isEmpty()) {
-        acc += '\n';
-        if (!m_comment)
-            m_buffer += acc;
-    }
+    if (!m_buffer.isEmpty() && !m_comment)
+        m_buffer += '\n';
 }
 
 void SqlSplitter::finish(QList<Statement> &out)

@@ -2,7 +2,9 @@
 
 #include "clock.h"
 #include "dumpgzip.h"
+#include "dumpkeys.h"
 #include "dumpmysql.h"
+#include "dumpvalues.h"
 #include "errors.h"
 
 #include <QRegularExpression>
@@ -36,56 +38,6 @@ QSqlQuery run(QSqlDatabase db, const QString &sql)
         throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
     }
     return q;
-}
-
-// How a column's values are written, from the result's own field types, as mariadb-dump
-// writes them: numbers bare, binary strings and bits as hex, everything else quoted and escaped
-// by the client library for the connection's character set.
-enum class ValueKind { Number, Text, Hex };
-
-ValueKind valueKind(const MYSQL_FIELD &f)
-{
-    switch (f.type) {
-    case MYSQL_TYPE_TINY:
-    case MYSQL_TYPE_SHORT:
-    case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_LONGLONG:
-    case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-    case MYSQL_TYPE_DECIMAL:
-    case MYSQL_TYPE_NEWDECIMAL:
-    case MYSQL_TYPE_YEAR:
-        return ValueKind::Number;
-    case MYSQL_TYPE_BIT:
-    case MYSQL_TYPE_GEOMETRY:
-        return ValueKind::Hex;
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_VAR_STRING:
-    case MYSQL_TYPE_STRING:
-    case MYSQL_TYPE_VARCHAR:
-        return f.charsetnr == 63 ? ValueKind::Hex : ValueKind::Text; // 63: binary
-    default:
-        return ValueKind::Text;
-    }
-}
-
-void appendHex(QByteArray &out, const char *data, unsigned long length)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const qsizetype at = out.size();
-    out.resize(at + 2 + 2 * qsizetype(length));
-    char *p = out.data() + at;
-    *p++ = '0';
-    *p++ = 'x';
-    for (unsigned long i = 0; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        *p++ = digits[b >> 4];
-        *p++ = digits[b & 15];
-    }
 }
 
 // Frees a streamed result, reading what is left so the connection is usable again.
@@ -153,11 +105,16 @@ void DumpWriter::writeFile(const QString &path, bool compressed)
         throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }
 
+void DumpWriter::put(const char *data, qint64 size)
+{
+    if (m_out->write(data, size) != size)
+        throw FileError(QStringLiteral("Cannot write the backup file. %1").arg(m_out->errorString()));
+    m_state.bytes += size;
+}
+
 void DumpWriter::put(const QByteArray &bytes)
 {
-    if (m_out->write(bytes) != bytes.size())
-        throw FileError(QStringLiteral("Cannot write the backup file. %1").arg(m_out->errorString()));
-    m_state.bytes += bytes.size();
+    put(bytes.constData(), bytes.size());
 }
 
 void DumpWriter::put(const QString &text)
@@ -281,11 +238,16 @@ void DumpWriter::writeTable(const Table &t)
 {
     QSqlQuery create = run(m_db, QStringLiteral("SHOW CREATE TABLE %1").arg(ident(t.name)));
     create.next();
+    DeferredKeys keys { create.value(1).toString(), QString() };
+    if (t.rows >= m_deferKeysFrom)
+        keys = deferSecondaryKeys(ident(t.name), keys.create);
     put(QStringLiteral("--\n-- Table structure for table %1\n--\n\n"
                        "DROP TABLE IF EXISTS %1;\n"
                        "%2;\n\n")
-            .arg(ident(t.name), create.value(1).toString()));
+            .arg(ident(t.name), keys.create));
     writeRows(t, columns(t.name));
+    if (!keys.alter.isEmpty())
+        put(QStringLiteral("--\n-- Indexes for table %1\n--\n\n%2;\n\n").arg(ident(t.name), keys.alter));
     writeTriggers(t);
 }
 
@@ -318,69 +280,43 @@ void DumpWriter::writeRows(const Table &t, const QList<Column> &cols)
         throwMysqlError(mysql);
     const unsigned int count = mysql_num_fields(result.res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(result.res);
-    QList<ValueKind> kinds;
+    std::vector<DumpValues::Kind> kinds;
     for (unsigned int i = 0; i < count; ++i)
-        kinds << valueKind(fields[i]);
+        kinds.push_back(DumpValues::kindOf(fields[i]));
 
-    QByteArray stmt;
-    stmt.reserve(m_insertSize + 64 * 1024);
-    QByteArray row;
-    auto flush = [&] {
-        if (stmt.isEmpty())
-            return;
-        stmt += ";\n";
-        put(stmt);
-        stmt.clear();
+    // The statement is built in place: each row is written after the last, and a row that
+    // makes the statement too long moves on to the next one.
+    DumpValues::RowBuffer stmt(mysql);
+    const auto flush = [&](std::size_t length) {
+        stmt.truncate(length);
+        stmt.append(";\n", 2);
+        put(stmt.data(), qint64(stmt.size()));
+        stmt.truncate(0);
         tick(t.name);
     };
     while (MYSQL_ROW values = mysql_fetch_row(result.res)) {
         const unsigned long *lengths = mysql_fetch_lengths(result.res);
-        row.clear();
-        row += '(';
-        for (unsigned int i = 0; i < count; ++i) {
-            if (i > 0)
-                row += ',';
-            if (!values[i]) {
-                row += "NULL";
-                continue;
-            }
-            switch (kinds.at(i)) {
-            case ValueKind::Number:
-                row.append(values[i], qsizetype(lengths[i]));
-                break;
-            case ValueKind::Hex:
-                if (lengths[i] == 0)
-                    row += "''";
-                else
-                    appendHex(row, values[i], lengths[i]);
-                break;
-            case ValueKind::Text: {
-                // Quotes, backslashes, NUL, Ctrl-Z and line breaks are escaped, so every row
-                // stays on its line.
-                const qsizetype at = row.size();
-                row.resize(at + 2 + 2 * qsizetype(lengths[i]) + 1);
-                char *p = row.data() + at;
-                *p = '\'';
-                const unsigned long n = mysql_real_escape_string(mysql, p + 1, values[i], lengths[i]);
-                p[n + 1] = '\'';
-                row.resize(at + qsizetype(n) + 2);
-                break;
-            }
-            }
-        }
-        row += ')';
-        if (!stmt.isEmpty() && stmt.size() + row.size() > m_insertSize)
-            flush();
-        if (stmt.isEmpty())
-            stmt += insertHead;
+        const std::size_t before = stmt.size();
+        if (before == 0)
+            stmt.append(insertHead.constData(), std::size_t(insertHead.size()));
         else
-            stmt += ',';
-        stmt += row;
+            stmt.append(",", 1);
+        const std::size_t rowStart = stmt.size();
+        stmt.appendRow(values, lengths, kinds.data(), count);
+        const std::size_t rowLength = stmt.size() - rowStart;
+        if (before > 0 && before + rowLength > std::size_t(m_insertSize)) {
+            // The row opens the next statement.
+            std::vector<char> row(stmt.data() + rowStart, stmt.data() + rowStart + rowLength);
+            flush(before);
+            stmt.append(insertHead.constData(), std::size_t(insertHead.size()));
+            stmt.append(row.data(), row.size());
+        }
         ++m_state.done;
     }
     if (mysql_errno(mysql) != 0)
         throwMysqlError(mysql);
-    flush();
+    if (stmt.size() > 0)
+        flush(stmt.size());
     // Each INSERT commits on its own, as in mariadb-dump's files: one transaction around a
     // table of a million rows made the server's load twice as slow.
     put(QStringLiteral("/*!40000 ALTER TABLE %1 ENABLE KEYS */;\n"

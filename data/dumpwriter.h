@@ -9,9 +9,10 @@ class QIODevice;
 
 // Writes the whole database of a connection as a script of MySQL statements: a comment header
 // with the character set (utf8mb4), then for every table DROP TABLE IF EXISTS, its CREATE
-// TABLE, its rows as multi-row INSERTs of about 1 MB under LOCK TABLES and its triggers, then
-// the views, procedures and functions (without DEFINER). No CREATE DATABASE and no USE: the script acts on whatever database it
-// is run in. Everything is read inside one consistent snapshot; rows are streamed through the
+// TABLE, its rows as multi-row INSERTs of about 1 MB under LOCK TABLES (a large table's
+// secondary keys after them) and its triggers, then the views, procedures and functions
+// (without DEFINER). No CREATE DATABASE and no USE: the script acts on whatever database it is
+// run in. Everything is read inside one consistent snapshot; rows are streamed through the
 // client library and quoted as the server sent them, so that zero dates, exact decimals, NULL
 // and binary data come back unchanged.
 class DumpWriter
@@ -26,6 +27,8 @@ public:
     void setProgress(DumpProgressFn fn) { m_progress = std::move(fn); }
     // Size of the INSERT statements in bytes (about).
     void setInsertSize(int bytes) { m_insertSize = bytes; }
+    // Tables of about this many rows or more get their secondary keys after their rows.
+    void setDeferKeysFrom(qint64 rows) { m_deferKeysFrom = rows; }
 
     // Writes to a temporary file beside `path` and renames it to `path` only when the whole
     // script is written: a failed backup never leaves a file under the final name. The file is
@@ -57,12 +60,14 @@ private:
     void writeViews(const QList<Table> &views);
     void put(const QString &text);
     void put(const QByteArray &bytes);
+    void put(const char *data, qint64 size);
     void tick(const QString &table, bool force = false);
 
     QSqlDatabase m_db;
     DumpProgressFn m_progress;
     QIODevice *m_out = nullptr;
     int m_insertSize = 1024 * 1024;
+    qint64 m_deferKeysFrom = 10000;
     DumpProgress m_state;
     qint64 m_lastTick = 0;
 };
