@@ -1,6 +1,7 @@
 // Backup and restore against the standard tools, alternating in one run: our backup against
 // mariadb-dump --single-transaction, our restore of our file against the mariadb client
-// restoring mariadb-dump's file. Prints the medians and the ratios (ours / theirs).
+// restoring mariadb-dump's file. Prints the medians of 3 rounds, the ratios (ours / theirs),
+// the file sizes plain and compressed, and the peak memory.
 #include "bench.h"
 #include "dump.h"
 #include "errors.h"
@@ -96,31 +97,51 @@ void benchDump(BenchContext &ctx)
     restoreSettings.database = RestoreDb;
     const int rounds = 3;
 
+    // Backups first, then restores: a restore fills the server's buffer pool with its own
+    // pages, and the backup that followed it read the source from disk and left it warm for
+    // the next tool. Each round swaps which tool goes first; round 0 warms the caches.
+    const auto alternate = [&](const std::function<double()> &a, const std::function<double()> &b,
+                               QList<double> &as, QList<double> &bs) {
+        for (int i = 0; i <= rounds; ++i) {
+            double x = 0, y = 0;
+            if (i % 2 == 0) {
+                x = a();
+                y = b();
+            } else {
+                y = b();
+                x = a();
+            }
+            if (i == 0)
+                continue;
+            as << x;
+            bs << y;
+        }
+    };
     QList<double> backupOurs, backupTheirs, restoreOurs, restoreTheirs;
-    for (int i = 0; i <= rounds; ++i) { // round 0 warms the server's caches
-        const double a = timed([&] { MyDump(ctx.settings()).backupToFile(ours); });
-        const double b = timed([&] {
-            runTool(QStringLiteral("mariadb-dump"),
-                tcpArgs(ctx)
-                    + QStringList { QStringLiteral("--single-transaction"), ctx.settings().database },
-                QString(), theirs);
-        });
-        freshRestoreDb(ctx);
-        const double c = timed([&] { MyDump(restoreSettings).restoreFromFile(ours); });
-        freshRestoreDb(ctx);
-        const double d = timed([&] {
-            // --force: the file's views carry DEFINER clauses that the application
-            // account may not set; the data is what is timed.
-            runTool(QStringLiteral("mariadb"),
-                tcpArgs(ctx) + QStringList { QStringLiteral("--force"), RestoreDb }, theirs, QString(), true);
-        });
-        if (i == 0)
-            continue;
-        backupOurs << a;
-        backupTheirs << b;
-        restoreOurs << c;
-        restoreTheirs << d;
-    }
+    alternate([&] { return timed([&] { MyDump(ctx.settings()).backupToFile(ours); }); },
+        [&] {
+            return timed([&] {
+                runTool(QStringLiteral("mariadb-dump"),
+                    tcpArgs(ctx) + QStringList { QStringLiteral("--single-transaction"), ctx.settings().database },
+                    QString(), theirs);
+            });
+        },
+        backupOurs, backupTheirs);
+    alternate(
+        [&] {
+            freshRestoreDb(ctx);
+            return timed([&] { MyDump(restoreSettings).restoreFromFile(ours); });
+        },
+        [&] {
+            freshRestoreDb(ctx);
+            return timed([&] {
+                // --force: the file's views carry DEFINER clauses that the application
+                // account may not set; the data is what is timed.
+                runTool(QStringLiteral("mariadb"),
+                    tcpArgs(ctx) + QStringList { QStringLiteral("--force"), RestoreDb }, theirs, QString(), true);
+            });
+        },
+        restoreOurs, restoreTheirs);
     admin(ctx, QStringLiteral("drop database if exists ") + RestoreDb);
 
     // Compressed: ours with --gzip against mariadb-dump | gzip (default level both).

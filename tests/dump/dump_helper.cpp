@@ -102,7 +102,7 @@ QMap<QString, QString> fingerprint(QSqlDatabase db)
         throw DbError(list.lastError().text());
     while (list.next()) {
         const QString name = list.value(0).toString();
-        const QString quoted = QLatin1Char('`') + name + QLatin1Char('`');
+        const QString quoted = QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
         QSqlQuery q(db);
         if (list.value(1).toString() == QLatin1String("VIEW")) {
             if (!q.exec(QStringLiteral("select * from ") + quoted + QStringLiteral(" order by 1")))
@@ -120,6 +120,24 @@ QMap<QString, QString> fingerprint(QSqlDatabase db)
                 throw DbError(q.lastError().text());
             result.insert(name, q.value(1).toString());
         }
+    }
+    return result;
+}
+
+QMap<QString, QString> structure(QSqlDatabase db)
+{
+    QMap<QString, QString> result;
+    QSqlQuery list(db);
+    if (!list.exec(QStringLiteral("select table_name from information_schema.tables"
+                                  " where table_schema = database() and table_type = 'BASE TABLE'")))
+        throw DbError(list.lastError().text());
+    while (list.next()) {
+        const QString name = list.value(0).toString();
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("show create table `%1`").arg(QString(name).replace(QLatin1Char('`'), QStringLiteral("``"))))
+            || !q.next())
+            throw DbError(q.lastError().text());
+        result.insert(name, q.value(1).toString());
     }
     return result;
 }

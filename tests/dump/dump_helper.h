@@ -19,6 +19,10 @@ void seedHostile(QSqlDatabase db);
 // Per base table its CHECKSUM TABLE value, per view an MD5 over its rows.
 QMap<QString, QString> fingerprint(QSqlDatabase db);
 
+// Per base table its SHOW CREATE TABLE text: columns, keys and options, which a checksum of the
+// rows does not see.
+QMap<QString, QString> structure(QSqlDatabase db);
+
 // Drops and creates an empty database (utf8mb4, Turkish collation).
 void emptyDatabase(const QString &name);
 
