@@ -74,7 +74,8 @@ void urunAlaniniBagla(QWidget *anaekran)
     auto *toplamEtiketi = new QLabel(fis);
     toplamEtiketi->setObjectName(QStringLiteral("urunToplami"));
     toplamEtiketi->setAccessibleName(QStringLiteral("urunToplami"));
-    fisDuzeni->addWidget(toplamEtiketi, fisDuzeni->rowCount(), 0, 1, 3);
+    // Beside the navigator in the sheet's last row: the sheet keeps its height.
+    fisDuzeni->addWidget(toplamEtiketi, fisDuzeni->rowCount() - 1, 0, 1, 3);
 
     auto *urunler = new SiparisUrunleri(&dm().siparislerquery, anaekran);
     QObject::connect(secici, &UrunSecici::urunSecildi, urunler, [urunler](const UrunKatalogu::Urun &urun, int adet) {

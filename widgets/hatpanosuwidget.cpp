@@ -53,7 +53,7 @@ HatKutusu::HatKutusu(int hat, QWidget *parent)
     m_cevapsiz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
     f.setBold(true);
     m_hat->setFont(f);
     f.setPointSizeF(font().pointSizeF() * 1.25);
@@ -65,12 +65,12 @@ HatKutusu::HatKutusu(int hat, QWidget *parent)
     ust->addStretch(1);
     ust->addWidget(m_cevapsiz);
     auto *duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(12, 6, 12, 6);
-    duzen->setSpacing(2);
+    duzen->setContentsMargins(12, 4, 12, 4);
+    duzen->setSpacing(0);
     duzen->addLayout(ust);
     duzen->addWidget(m_durumYazisi);
     duzen->addWidget(m_ayrinti, 1);
-    setMinimumHeight(76);
+    setMinimumHeight(62);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     goster(m_durum, Clock::now());
 }

@@ -363,8 +363,8 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     Tdm &d = dm();
     auto *page = adlandir(new QWidget(this), "AdvOfficePage2");
     auto *dis = new QVBoxLayout(page);
-    dis->setContentsMargins(6, 6, 6, 6);
-    dis->setSpacing(6);
+    dis->setContentsMargins(4, 4, 4, 4);
+    dis->setSpacing(4);
     // The four lines at a glance, always on top.
     hatPanosu = adlandir(new HatPanosuWidget(page), "hatPanosu");
     dis->addWidget(hatPanosu);
@@ -373,7 +373,7 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     dis->addLayout(h, 1);
 
     auto *sol = new QVBoxLayout;
-    sol->setSpacing(6);
+    sol->setSpacing(4);
     auto *ust = new QHBoxLayout;
     RzLEDDisplay1 = adlandir(new LedDisplay(page), "RzLEDDisplay1");
     RzLEDDisplay1->setFixedSize(433, 33);
@@ -427,6 +427,8 @@ QWidget *Tanaekranform::kurHizliSiparisSayfasi()
     suiDBMemo1->setFrameShape(QFrame::NoFrame);
     // Enter makes a new line; Tab goes on to the sheet.
     suiDBMemo1->setTabChangesFocus(true);
+    // Two lines at least, so the page fits a 768-line screen; it takes whatever height is left.
+    suiDBMemo1->setMinimumHeight(suiDBMemo1->fontMetrics().lineSpacing() * 2 + 8);
     og->addWidget(suiDBMemo1);
     sol->addWidget(RzGroupBox4, 1);
 

@@ -140,6 +140,9 @@ void TestKlavye::focusAfterEachRing()
     QTRY_VERIFY(f->desk().islemde());
     QVERIFY(odak());
     QCOMPARE(odak()->objectName(), beklenen);
+    // The page of each phase fits the window as designed (a 768-line screen), growing nothing.
+    QVERIFY2(f->minimumSizeHint().height() <= 725, qPrintable(QString::number(f->minimumSizeHint().height())));
+    QCOMPARE(f->size(), QSize(1120, 725));
 }
 
 void TestKlavye::saveKeys_data()
