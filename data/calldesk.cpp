@@ -11,7 +11,34 @@
 #include "textutil.h"
 #include "hatakaydi.h"
 #include "kayitkontrol.h"
+#include "sayaclar.h"
+#include "sqlerror.h"
 #include "vthata.h"
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+namespace
+{
+// This desk's name in cagrilar.masa: the machine and the desk's folder (one program a folder),
+// so a desk that starts again after a crash knows its own claims. A second desk in the same
+// process (tests, the load harness) gets a number after it.
+QString masaAdi(const QString &klasor)
+{
+    static QHash<QString, int> sayac;
+    const QString ad = QSysInfo::machineHostName().left(60) + QLatin1Char(':')
+        + QString::fromLatin1(QCryptographicHash::hash(klasor.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const int n = ++sayac[ad];
+    return n == 1 ? ad : ad + QLatin1Char(':') + QString::number(n);
+}
+} // namespace
+
+const QString &CallDesk::baskaMasadaMesaji()
+{
+    static const QString m = QStringLiteral("Bu çağrı başka bir masada işleniyor");
+    return m;
+}
 
 CallDesk::CallDesk(Tdm &dm, QObject *parent)
     : QObject(parent)
@@ -28,6 +55,9 @@ CallDesk::CallDesk(Tdm &dm, QObject *parent)
         }
         m_gunluk = m_kendiGunlugu.get();
     }
+    m_masa = masaAdi(m_gunluk->dosya());
+    m_izleme.setInterval(IzlemeAraligiMs);
+    connect(&m_izleme, &QTimer::timeout, this, &CallDesk::izle);
     m_deneme.setInterval(DenemeAraligiMs);
     connect(&m_deneme, &QTimer::timeout, this, &CallDesk::yenidenDene);
     // Saving or cancelling an order anywhere (here or on the orders screen) finishes it here.
@@ -51,9 +81,57 @@ void CallDesk::fazaGec(Faz faz)
     Q_EMIT fazDegisti(faz);
 }
 
+void CallDesk::izle()
+{
+    if (m_kesik || !m_dm.isConnected())
+        return;
+    try {
+        const QString isaret = Sayaclar::isaret(m_dm.connection());
+        if (isaret == m_isaret)
+            return;
+        const bool ilk = m_isaret.isEmpty();
+        m_isaret = isaret;
+        if (ilk)
+            return;
+        if (m_islemde || m_dm.siparislerquery.isEditing()) {
+            Q_EMIT veriDegisti();
+            return;
+        }
+        // Idle: the list follows, and the call the operator had selected stays selected.
+        Dataset &g = m_dm.gelencagriquery;
+        const QVariant secili = g.isOpen() && g.recordCount() > 0 ? g.value(QStringLiteral("id")) : QVariant();
+        gelencagrirefresh();
+        for (int i = 0; secili.isValid() && i < g.recordCount(); ++i) {
+            if (g.valueAt(i, QStringLiteral("id")) == secili) {
+                g.setRecNo(i);
+                break;
+            }
+        }
+    } catch (const DbError &e) {
+        // A poll is no place for a box; an outage is noticed by the desk's own work.
+        if (!baglantiHatasi(e))
+            vtHataKaydet(e);
+    } catch (const AppError &) {
+    }
+}
+
 void CallDesk::basla()
 {
+    m_izleme.start();
     m_islemde = false;
+    // Calls this desk had taken up when it stopped (a crash) can be taken up again anywhere.
+    try {
+        Dataset &q = m_cagriquery;
+        q.close();
+        q.clearSql();
+        q.addSql(QStringLiteral(" update cagrilar set masa = null where tarih = :tarih and islemdurumu = 'CEVAPSIZ'"
+                                " and masa = :masa"));
+        q.setParam(QStringLiteral("tarih"), TarihSet(Clock::today()));
+        q.setParam(QStringLiteral("masa"), m_masa);
+        q.execute();
+    } catch (const DbError &) {
+        // The server is away: the journal's replay below finds that out too.
+    }
     // Rings of the last run that never reached the database, with their own ring times.
     m_gunluk->dondur(Clock::now());
     bekleyenleriKaydet();
@@ -206,7 +284,45 @@ void CallDesk::telkaydet(const QString &numara, int mod)
         Dataset &gelen = m_dm.gelencagriquery;
         cagri = gelen.isOpen() && gelen.recordCount() > 0 ? gelen.value(QStringLiteral("id")).toInt() : 0;
     }
-    cagriyiAl(musterino, numara, cagri);
+    if (cagriyiAl(musterino, numara, cagri) == Alma::BaskaMasada) {
+        gelencagrirefresh();
+        throw AppError(baskaMasadaMesaji());
+    }
+}
+
+bool CallDesk::sahiplen(int cagri)
+{
+    // One conditional update decides: the desk whose update changes the row has the call.
+    Dataset &q = m_cagriquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" update cagrilar set masa = :masa where Id = :id and masa is null"));
+    q.setParam(QStringLiteral("masa"), m_masa);
+    q.setParam(QStringLiteral("id"), cagri);
+    q.execute();
+    if (q.rowsAffected() == 1)
+        return true;
+    // Already this desk's (taken up before a restart, or typed in here)?
+    q.clearSql();
+    q.addSql(QStringLiteral(" select masa from cagrilar where Id = :id"));
+    q.setParam(QStringLiteral("id"), cagri);
+    q.open();
+    const bool benim = q.recordCount() > 0 && q.value(QStringLiteral("masa")).toString() == m_masa;
+    q.close();
+    return benim;
+}
+
+void CallDesk::birak(int cagri)
+{
+    // A call given back unanswered can be taken up by any desk again; an answered one keeps the
+    // name of the desk that answered it.
+    Dataset &q = m_cagriquery;
+    q.close();
+    q.clearSql();
+    q.addSql(QStringLiteral(" update cagrilar set masa = null where Id = :id and masa = :masa and islemdurumu = 'CEVAPSIZ'"));
+    q.setParam(QStringLiteral("id"), cagri);
+    q.setParam(QStringLiteral("masa"), m_masa);
+    q.execute();
 }
 
 bool CallDesk::cagriyiAc(int cagriId)
@@ -225,16 +341,22 @@ bool CallDesk::cagriyiAc(int cagriId)
     if (!var)
         return false;
     // The caller as now known: a number registered since the ring comes up as its customer.
-    cagriyiAl(musteriBul(numara), numara, cagriId);
+    if (cagriyiAl(musteriBul(numara), numara, cagriId) == Alma::BaskaMasada) {
+        gelencagrirefresh();
+        throw AppError(baskaMasadaMesaji());
+    }
     return m_islemde;
 }
 
-void CallDesk::cagriyiAl(const QString &musterino, const QString &numara, int cagri)
+CallDesk::Alma CallDesk::cagriyiAl(const QString &musterino, const QString &numara, int cagri)
 {
     // A call is being handled, or an order is being corrected on the orders screen (its unsaved
     // edit sits in the order dataset): this one waits in the pending list.
     if (m_islemde || m_dm.siparislerquery.isEditing())
-        return;
+        return Alma::Mesgul;
+    // Another desk has it: nothing changes here.
+    if (cagri > 0 && !sahiplen(cagri))
+        return Alma::BaskaMasada;
 
     m_aktifcagri = cagri;
     m_aktifNumara = numara;
@@ -264,6 +386,7 @@ void CallDesk::cagriyiAl(const QString &musterino, const QString &numara, int ca
         musteri.setValue(QStringLiteral("telefon1"), numara);
         fazaGec(Faz::YeniMusteri);
     }
+    return Alma::Alindi;
 }
 
 void CallDesk::gelencagrirefresh()
@@ -275,6 +398,9 @@ void CallDesk::gelencagrirefresh()
     q.addSql(QStringLiteral(" and tarih= :tarih"));
     q.setParam(QStringLiteral("tarih"), TarihSet(Clock::today()));
     q.addSql(QStringLiteral(" and islemdurumu=\"CEVAPSIZ\""));
+    // Calls another desk has taken up are not waiting here.
+    q.addSql(QStringLiteral(" and (masa is null or masa= :masa)"));
+    q.setParam(QStringLiteral("masa"), m_masa);
     q.addSql(QStringLiteral(" order by id desc"));
     q.open();
     Q_EMIT bekleyenlerYenilendi();
@@ -323,9 +449,46 @@ void CallDesk::siparisbaslat()
     cagriguncelle(QStringLiteral("CEVAPLANDI"));
 }
 
-void CallDesk::musteriyiKaydet()
+bool CallDesk::musteriyiKaydet()
 {
-    m_dm.musteriquery.post();
+    Dataset &musteri = m_dm.musteriquery;
+    // Two desks registering the same new caller at once: one at a time per number, and the
+    // number looked up again just before the insert, so the second finds the first's customer.
+    const QString anahtar = QStringLiteral("tavlora-musteri-") + m_aktifNumara.left(40);
+    QSqlDatabase db = m_dm.connection();
+    const auto kilitle = [&](const QString &sql) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        q.addBindValue(anahtar);
+        if (!q.exec())
+            sorguHatasi(q.lastError());
+    };
+    const bool numarali = !m_aktifNumara.trimmed().isEmpty();
+    if (numarali)
+        kilitle(QStringLiteral("select get_lock(?, 10)"));
+    bool yeni = true;
+    try {
+        const QString var = numarali ? musteriBul(m_aktifNumara) : QStringLiteral("0");
+        if (var != QLatin1String("0")) {
+            yeni = false;
+            musteri.cancel();
+            musteri.close();
+            musteri.clearSql();
+            musteri.addSql(QStringLiteral(" select * from musteriler where id is not null"));
+            musteri.addSql(QStringLiteral(" and id= :musteri "));
+            musteri.setParam(QStringLiteral("musteri"), var);
+            musteri.open();
+        } else {
+            musteri.post();
+        }
+    } catch (...) {
+        if (numarali)
+            kilitle(QStringLiteral("select release_lock(?)"));
+        throw;
+    }
+    if (numarali)
+        kilitle(QStringLiteral("select release_lock(?)"));
+    return yeni;
 }
 
 void CallDesk::siparisbitir(bool kaydedildi)
@@ -406,6 +569,14 @@ void CallDesk::veritabaniDegisti()
 
 void CallDesk::beklemeyeDon()
 {
+    if (m_aktifcagri > 0) {
+        try {
+            birak(m_aktifcagri);
+        } catch (const DbError &e) {
+            // The claim stays until this desk starts again; the desk goes on.
+            vtHataKaydet(e);
+        }
+    }
     m_islemde = false;
     m_aktifNumara.clear();
     fazaGec(Faz::Bos);

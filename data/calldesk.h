@@ -55,6 +55,10 @@ public:
     ~CallDesk() override;
 
     bool islemde() const override { return m_islemde; }
+    // This desk's name in cagrilar.masa, the claim on a call it has taken up.
+    const QString &masa() const { return m_masa; }
+    // "Bu çağrı başka bir masada işleniyor": another desk took the call up first.
+    static const QString &baskaMasadaMesaji();
     int aktifcagri() const override { return m_aktifcagri; }
     // The number of the call being handled (empty when idle).
     const QString &aktifNumara() const { return m_aktifNumara; }
@@ -70,6 +74,11 @@ public:
     QDateTime sonDeneme() const { return m_sonDeneme; }
     CagriGunlugu &gunluk() const { return *m_gunluk; }
     static constexpr int DenemeAraligiMs = 2000;
+    // How often the desk looks at the server's change marker (other desks' work).
+    static constexpr int IzlemeAraligiMs = 1000;
+    // Looks at the change marker now; on a change an idle desk reads its pending list again
+    // (keeping the selected call), a busy one only signals veriDegisti().
+    void izle();
 
     // --- actions ---------------------------------------------------------------------------
     // A ring from the box: the line is kept and the call registered (mode 1).
@@ -77,16 +86,20 @@ public:
     // Registers a call. Mode 1 stores a new call first (a ring or a number typed in); mode 2
     // takes up a call already stored, the current row of the pending list. When no call is
     // being handled, the caller comes up: a known customer with a new order, or a blank customer
-    // record. Throws DbError when the database fails.
+    // record. The call is claimed for this desk first: when another desk has it, nothing changes
+    // and AppError(baskaMasadaMesaji()) is thrown. Throws DbError when the database fails.
     void telkaydet(const QString &numara, int mod);
     // Takes up a stored call by its key, as "İŞLEM YAP" does for the pending list's current row:
     // a double click on a call, a click on a missed line. False, and nothing changed, when a call
-    // is already being handled or there is no such call.
+    // is already being handled or there is no such call; AppError(baskaMasadaMesaji()) when
+    // another desk has taken it up.
     bool cagriyiAc(int cagriId);
     // Today's unanswered calls into the pending list (gelencagriquery), newest first.
     void gelencagrirefresh();
     // The new caller's record, typed in on the desk, is stored; then the order sheet comes up.
-    void musteriyiKaydet();
+    // False when another desk registered the number meanwhile: that customer is on the desk
+    // instead, and nothing was stored.
+    bool musteriyiKaydet();
     // The current call's order sheet: the branches, the customer's orders, a new order for the
     // call; the call counts as answered from now on.
     void siparisbaslat();
@@ -111,6 +124,9 @@ Q_SIGNALS:
     void makbuzYazdir();
     // kesik(), bekleyenSayisi() or sonDeneme() changed.
     void kesintiDegisti();
+    // Another desk (or any writer) changed calls, customers or orders while this desk was busy:
+    // the counters may follow now; the pending list is read again when the desk is idle.
+    void veriDegisti();
 
 private:
     void fazaGec(Faz faz);
@@ -122,7 +138,13 @@ private:
     int cagriEkle(const QString &musterino, const QString &numara, const QString &hat, const QDateTime &zaman,
         const QString &kimlik);
     // Brings the caller up on an idle desk: a known customer with a new order, or a blank record.
-    void cagriyiAl(const QString &musterino, const QString &numara, int cagri);
+    // A stored call is claimed first; a call another desk has claimed changes nothing here.
+    enum class Alma { Alindi, Mesgul, BaskaMasada };
+    Alma cagriyiAl(const QString &musterino, const QString &numara, int cagri);
+    // Claims call `cagri` for this desk on the server; false when another desk has it.
+    bool sahiplen(int cagri);
+    // Gives the claim back while the call is still unanswered.
+    void birak(int cagri);
     void kesintiBasladi(const DbError &e);
     void veritabaniDegisti();
     void yenidenDene();
@@ -130,6 +152,8 @@ private:
     std::shared_ptr<CagriGunlugu> m_kendiGunlugu;
     CagriGunlugu *m_gunluk = nullptr;
     QTimer m_deneme;
+    QTimer m_izleme;
+    QString m_isaret;
     bool m_kesik = false;
     DbError m_sonHata{QString()};
     // The journal key, caller (looked up before the insert) and row of the ring stored last.
@@ -139,6 +163,7 @@ private:
     QDateTime m_sonDeneme;
 
     Tdm &m_dm;
+    QString m_masa;
     Dataset m_cagriquery;
     Faz m_faz = Faz::Bos;
     bool m_islemde = false;

@@ -55,6 +55,16 @@ bool musteriArama(QSqlDatabase db, Result &)
 
 // A ring's own key from the desk's call journal: storing it again (after a write whose fate was
 // unknown) finds the row already there instead of storing the call twice. Calls typed in have none.
+// The desk that has taken a call up: another desk's claim on the same call fails, so no call is
+// handled by two desks at once.
+bool cagrilarMasa(QSqlDatabase db, Result &)
+{
+    if (hasColumn(db, QStringLiteral("cagrilar"), QStringLiteral("masa")))
+        return false;
+    exec(db, QStringLiteral("ALTER TABLE cagrilar ADD COLUMN masa VARCHAR(100) NULL"));
+    return true;
+}
+
 bool cagrilarKimlik(QSqlDatabase db, Result &)
 {
     const bool sutun = hasColumn(db, QStringLiteral("cagrilar"), QStringLiteral("kimlik"));
@@ -80,6 +90,7 @@ const Step steps[] = {
     { "musteriler_arama", musteriArama },
     { "kullanicilar.kulad unique", kuladUnique },
     { "cagrilar_kimlik", cagrilarKimlik },
+    { "cagrilar_masa", cagrilarMasa },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)

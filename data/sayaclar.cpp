@@ -1,5 +1,7 @@
 #include "sayaclar.h"
 
+#include "ozetsorgu.h"
+
 #include "dataset.h"
 #include "errors.h"
 #include "migrations.h"
@@ -33,6 +35,12 @@ const Tetik tetikler[] = {
     { "siparisler_sayac_degis", "AFTER UPDATE ON siparisler",
         "UPDATE sayaclar SET deger = deger + " BEKLEYEN("new") " - " BEKLEYEN("old")
         " WHERE ad = 'bekleyensiparis' AND " BEKLEYEN("new") " <> " BEKLEYEN("old") },
+    // The change marker: desks poll the table and read their lists again only when it moved.
+    // Inserts and deletes move the totals above; these move it on every change of a call or order.
+    { "cagrilar_degisiklik", "AFTER UPDATE ON cagrilar",
+        "UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'degisiklik'" },
+    { "siparisler_degisiklik", "AFTER UPDATE ON siparisler",
+        "UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'degisiklik'" },
     { "siparisler_sayac_sil", "AFTER DELETE ON siparisler",
         "UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND " BEKLEYEN("old") " = 1)" },
 };
@@ -78,6 +86,12 @@ Degerler oku(Dataset &q, const QDate &bugun)
     return d;
 }
 
+QString isaret(QSqlDatabase db)
+{
+    QSqlQuery q = ozetSorgu(db, QStringLiteral("select group_concat(ad, '=', deger order by ad) from sayaclar"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 QString etiket(int n, qint64 adet)
 {
     static const char *const onekler[] = {
@@ -108,9 +122,9 @@ bool kur(QSqlDatabase db)
     }
     const bool eksik = Migrations::scalar(db,
                            QStringLiteral("select count(*) from sayaclar where ad in "
-                                          "('cagrilar', 'musteriler', 'siparisler', 'bekleyensiparis')"))
+                                          "('cagrilar', 'musteriler', 'siparisler', 'bekleyensiparis', 'degisiklik')"))
                            .toInt()
-        != 4;
+        != 5;
     if (degisti || eksik) {
         yenidenSay(db);
         return true;
@@ -121,7 +135,8 @@ bool kur(QSqlDatabase db)
 void yenidenSay(QSqlDatabase db)
 {
     Migrations::exec(db, QStringLiteral("INSERT IGNORE INTO sayaclar (ad, deger) VALUES "
-                                        "('cagrilar', 0), ('musteriler', 0), ('siparisler', 0), ('bekleyensiparis', 0)"));
+                                        "('cagrilar', 0), ('musteriler', 0), ('siparisler', 0), ('bekleyensiparis', 0),"
+                                        " ('degisiklik', 0)"));
     // Holding the counter rows first: a writer that has already moved a counter holds its row
     // until it commits, so its row is in the count below; one that has not yet waits for us and
     // adds its row on top. The counts are plain reads, so no row of the tables is locked.

@@ -27,6 +27,9 @@ using Degerler = std::array<qint64, 6>;
 
 // The six counts in one round trip, through the data module's counting dataset.
 Degerler oku(Dataset &q, const QDate &bugun);
+// The change marker: the totals and the count of changes to calls and orders, read in one
+// statement from a table of five rows. Equal markers: nothing a desk shows has changed.
+QString isaret(QSqlDatabase db);
 // The dashboard label of counter n (1..6) showing `adet`, e.g. "TOPLAM MÜŞTERİ (5)".
 QString etiket(int n, qint64 adet);
 

@@ -12,6 +12,7 @@ CREATE TABLE IF NOT EXISTS cagrilar (
     hat         VARCHAR(10) NULL,
     sube        INT NULL,
     kimlik      CHAR(36) CHARACTER SET ascii NULL,
+    masa        VARCHAR(100) NULL,
     PRIMARY KEY (Id),
     UNIQUE KEY cagrilar_kimlik (kimlik),
     KEY cagrilar_tarih_durum (tarih, islemdurumu),
@@ -113,10 +114,12 @@ CREATE TRIGGER IF NOT EXISTS musteriler_sayac_ekle AFTER INSERT ON musteriler FO
 CREATE TRIGGER IF NOT EXISTS musteriler_sayac_sil AFTER DELETE ON musteriler FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'musteriler';
 CREATE TRIGGER IF NOT EXISTS siparisler_sayac_ekle AFTER INSERT ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) = 1);
 CREATE TRIGGER IF NOT EXISTS siparisler_sayac_degis AFTER UPDATE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) - coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0) WHERE ad = 'bekleyensiparis' AND coalesce(new.durum <> 'TESLİM EDİLDİ' and new.durum <> 'İPTAL EDİLDİ', 0) <> coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0);
+CREATE TRIGGER IF NOT EXISTS cagrilar_degisiklik AFTER UPDATE ON cagrilar FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'degisiklik';
+CREATE TRIGGER IF NOT EXISTS siparisler_degisiklik AFTER UPDATE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'degisiklik';
 CREATE TRIGGER IF NOT EXISTS siparisler_sayac_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0) = 1);
 
 -- Filled from the rows already there when the table is new; kept by the triggers from then on.
-INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ'));
+INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0);
 
 -- Calls with the caller's name and the branch name; every call is listed (left joins).
 CREATE OR REPLACE SQL SECURITY INVOKER VIEW mustericagrilari AS

@@ -34,6 +34,14 @@ void Tanaekranform::masaBagla()
     connect(m_desk, &CallDesk::bekleyenlerYenilendi, hatPanosu, &HatPanosuWidget::yenile);
     connect(m_desk, &CallDesk::fazDegisti, hatPanosu, &HatPanosuWidget::yenile);
     connect(m_desk, &CallDesk::fazDegisti, this, &Tanaekranform::gecmisGoster);
+    // Other desks' work while this one is busy: the counters follow at once (the pending list
+    // waits until this desk is idle, so nothing moves under the operator's hands).
+    connect(m_desk, &CallDesk::veriDegisti, this, [this] {
+        try {
+            sayaclariGuncelle();
+        } catch (const AppError &) {
+        }
+    });
 
     connect(gecmisPaneli, &GecmisPaneli::tekrarIstendi, this,
         [this] { guarded([this] { siparisiTekrarEt(gecmisPaneli->sonSiparisId()); }); });

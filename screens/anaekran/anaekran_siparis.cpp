@@ -89,8 +89,10 @@ void Tanaekranform::XiButton2Click()
         ui().info(QStringLiteral("Lütfen Müşteri Bilgilerinizi Kaydediniz"));
         return;
     }
-    m_desk->musteriyiKaydet();
-    ui().info(QStringLiteral("Müşteri Başarı ile kaydedildi. Şimdi Sipariş Oluşturabilirsiniz"));
+    if (m_desk->musteriyiKaydet())
+        ui().info(QStringLiteral("Müşteri Başarı ile kaydedildi. Şimdi Sipariş Oluşturabilirsiniz"));
+    else
+        ui().info(QStringLiteral("Bu numara az önce başka bir masada kaydedildi; sipariş o müşteriye alınacak."));
     RzGroupBox2->setEditable(false);
     m_desk->siparisbaslat();
 }
