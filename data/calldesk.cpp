@@ -270,7 +270,18 @@ int CallDesk::cagriEkle(const QString &musterino, const QString &numara, const Q
     q.setParam(QStringLiteral("hat"), hat);
     q.setParam(QStringLiteral("kimlik"), kimlik.isEmpty() ? QVariant() : QVariant(kimlik));
     q.execute();
-    return q.lastInsertId().toInt();
+    const int id = q.lastInsertId().toInt();
+    if (id > 0 || kimlik.isEmpty())
+        return id;
+    // The row was there already and the server reported no key (an update trigger on the table
+    // resets what last_insert_id() reports): the journal's key finds it.
+    q.clearSql();
+    q.addSql(QStringLiteral(" select Id from cagrilar where kimlik= :kimlik"));
+    q.setParam(QStringLiteral("kimlik"), kimlik);
+    q.open();
+    const int var = q.recordCount() > 0 ? q.value(QStringLiteral("Id")).toInt() : 0;
+    q.close();
+    return var;
 }
 
 void CallDesk::telkaydet(const QString &numara, int mod)

@@ -92,9 +92,13 @@ void tst_migrations::upgradeOfTheFirstSchema()
     QSqlQuery ikinci(old);
     QVERIFY(!ikinci.exec(QStringLiteral("insert into urunler (urunadi, fiyat) values ('içli köfte', 60.00)")));
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select aktif from urunler")).toInt(), 1);
-    // The server-kept totals are filled from the rows that were there.
+    // The server-kept totals are filled from the rows that were there, and the change marker starts.
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select group_concat(ad, '=', deger order by ad) from sayaclar")).toString(),
-        QStringLiteral("bekleyensiparis=1,cagrilar=1,musteriler=1,siparisler=1"));
+        QStringLiteral("bekleyensiparis=1,cagrilar=1,degisiklik=0,musteriler=1,siparisler=1"));
+    // The old calls belong to no desk; an update of a call or an order moves the marker.
+    QVERIFY(TestDb::scalar(old, QStringLiteral("select masa from cagrilar")).isNull());
+    DB_EXEC(old, QStringLiteral("update cagrilar set islemdurumu = 'CEVAPLANDI'"));
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select deger from sayaclar where ad = 'degisiklik'")).toInt(), 1);
 }
 
 // Every user of an older database could open the orders, calls, branches and reports screens:

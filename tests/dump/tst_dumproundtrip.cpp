@@ -180,7 +180,8 @@ void TestDumpRoundTrip::smallStatementsAndProgress()
         writer.writeFile(path);
     }
     QVERIFY(calls > 10);
-    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 4)); // the last 4: the server-kept totals
+    // The last 5: the server-kept totals and the change marker.
+    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 5));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
