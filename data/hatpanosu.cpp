@@ -9,7 +9,7 @@ bool HatDurumu::operator==(const HatDurumu &o) const
         && adisoyadi == o.adisoyadi && zil == o.zil && cevapsizBugun == o.cevapsizBugun;
 }
 
-QVector<HatDurumu> HatPanosu::oku(QSqlDatabase db, const QDateTime &simdi, int aktifCagri)
+QVector<HatDurumu> HatPanosu::oku(QSqlDatabase db, const QDateTime &simdi, int aktifCagri, const QString &masa)
 {
     QVector<HatDurumu> hatlar(HatSayisi);
     for (int i = 0; i < HatSayisi; ++i)
@@ -25,7 +25,7 @@ QVector<HatDurumu> HatPanosu::oku(QSqlDatabase db, const QDateTime &simdi, int a
 
     // Today's calls by line, through the date index; the day holds a few thousand calls at most.
     QSqlQuery son = ozetSorgu(db,
-        QStringLiteral("select c.Id, c.hat, c.telefon, c.saat, c.islemdurumu, m.adisoyadi "
+        QStringLiteral("select c.Id, c.hat, c.telefon, c.saat, c.islemdurumu, m.adisoyadi, c.masa "
                        "from cagrilar c left join musteriler m on m.Id = c.musterino "
                        "where c.Id in (select max(Id) from cagrilar where tarih = ? group by hat)"),
         { bugun });
@@ -39,8 +39,11 @@ QVector<HatDurumu> HatPanosu::oku(QSqlDatabase db, const QDateTime &simdi, int a
         h.zil = QDateTime(simdi.date(), QTime::fromString(son.value(3).toString(), QStringLiteral("H:m:s")));
         h.adisoyadi = son.value(5).toString();
         const QString durum = son.value(4).toString();
+        const QString sahibi = son.value(6).toString();
         if (h.cagriId == aktifCagri)
             h.durum = HatDurumu::Durum::Islemde;
+        else if (durum == QStringLiteral("CEVAPSIZ") && !sahibi.isEmpty() && sahibi != masa)
+            h.durum = HatDurumu::Durum::BaskaMasada;
         else if (durum == QStringLiteral("CEVAPSIZ"))
             h.durum = h.zil.isValid() && h.zil.secsTo(simdi) < CalmaSuresi ? HatDurumu::Durum::Caliyor
                                                                            : HatDurumu::Durum::Cevapsiz;

@@ -13,6 +13,7 @@ struct HatDurumu {
         Caliyor,  // a call rang moments ago and waits
         Islemde,  // the call on this line is being handled on this desk
         Cevapsiz, // its latest call was not taken up and still waits
+        BaskaMasada, // its latest call is being handled on another desk
     };
 
     QString hat;                // "L1".."L4"
@@ -37,5 +38,7 @@ public:
 
     // The four lines L1..L4. `aktifCagri` is the call this desk is handling (0: none); `simdi`
     // the moment the board is drawn for.
-    static QVector<HatDurumu> oku(QSqlDatabase db, const QDateTime &simdi, int aktifCagri);
+    // `masa` is this desk's name (CallDesk::masa()): a waiting call another desk has claimed
+    // shows as taken up there.
+    static QVector<HatDurumu> oku(QSqlDatabase db, const QDateTime &simdi, int aktifCagri, const QString &masa = QString());
 };

@@ -29,6 +29,8 @@ Renk renk(HatDurumu::Durum d)
         return { "#e7f4ea", "#3f8f55", "#245c33", 2 };
     case HatDurumu::Durum::Cevapsiz:
         return { "#fdf0e1", "#c8741c", "#7a3f06", 4 };
+    case HatDurumu::Durum::BaskaMasada:
+        return { "#eef0f6", "#8a94b8", "#3b4466", 2 };
     case HatDurumu::Durum::Bos:
         break;
     }
@@ -96,6 +98,10 @@ void HatKutusu::goster(const HatDurumu &durum, const QDateTime &simdi)
         break;
     case HatDurumu::Durum::Islemde:
         m_durumYazisi->setText(QStringLiteral("Bu masada"));
+        m_ayrinti->setText(arayan);
+        break;
+    case HatDurumu::Durum::BaskaMasada:
+        m_durumYazisi->setText(QStringLiteral("Başka masada"));
         m_ayrinti->setText(arayan);
         break;
     case HatDurumu::Durum::Cevapsiz:

@@ -27,7 +27,8 @@ void Tanaekranform::masaBagla()
         // every second (the desk tries the server itself and shows the banner).
         if (m_desk->kesik() || !dm().isConnected())
             throw AppError(QString());
-        return HatPanosu::oku(dm().connection(), Clock::now(), m_desk->islemde() ? m_desk->aktifcagri() : 0);
+        return HatPanosu::oku(
+            dm().connection(), Clock::now(), m_desk->islemde() ? m_desk->aktifcagri() : 0, m_desk->masa());
     });
     connect(hatPanosu, &HatPanosuWidget::cevapsizTiklandi, this,
         [this](int cagri) { guarded([this, cagri] { cagriyiAc(cagri); }); });

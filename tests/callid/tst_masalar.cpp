@@ -4,7 +4,9 @@
 #include "calldesk.h"
 #include "callid_helper.h"
 #include "datamodule.h"
+#include "clock.h"
 #include "errors.h"
+#include "hatpanosu.h"
 #include "testdb.h"
 
 #include <QSignalSpy>
@@ -122,8 +124,12 @@ void TestMasalar::aPendingCallIsTakenUpOnce()
     QCOMPARE(b->faz(), CallDesk::Faz::Bos);
     QVERIFY(!m_dmB->musteriquery.isEditing());
     QCOMPARE(deger(QStringLiteral("select masa from cagrilar where Id = %1").arg(cagri)).toString(), a->masa());
-    // Nor does it wait in the second desk's list any more.
+    // Nor does it wait in the second desk's list any more; its line board shows it taken up there.
     QVERIFY(!sec(*m_dmB, cagri));
+    if (numara == QStringLiteral("05559990000")) {
+        QCOMPARE(HatPanosu::oku(m_ortam->db(), Clock::now(), 0, b->masa()).at(1).durum, HatDurumu::Durum::BaskaMasada);
+        QCOMPARE(HatPanosu::oku(m_ortam->db(), Clock::now(), cagri, a->masa()).at(1).durum, HatDurumu::Durum::Islemde);
+    }
     // The same through a click on the call (the calls screen, a missed line).
     QVERIFY_THROWS_EXCEPTION(AppError, b->cagriyiAc(cagri));
     QVERIFY(!b->islemde());
