@@ -8,6 +8,7 @@
 #include "textutil.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -120,4 +121,20 @@ void yaz(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QVariant CallidOrtam::deger(const QString &sql)
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+bool CallidOrtam::zil(Pty &pty, const QByteArray &numara, const QByteArray &hat)
+{
+    const QString say = QStringLiteral("select count(*) from cagrilar");
+    const int once = deger(say).toInt();
+    pty.write(cerceve(hat, numara));
+    return QTest::qWaitFor([&] { return deger(say).toInt() == once + 1; }, 10000);
 }

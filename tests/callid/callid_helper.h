@@ -52,6 +52,10 @@ public:
     void sifirla();
     // A connection of the test's own, for checking and preparing rows.
     QSqlDatabase db() { return TestDb::open(m_db); }
+    // The first column of the first row of `sql` on that connection; invalid when there is none.
+    QVariant deger(const QString &sql);
+    // Writes a ring into the box and waits until its call is stored; false when it is not.
+    bool zil(Pty &pty, const QByteArray &numara, const QByteArray &hat = "1");
 
     QString klasor() const { return m_klasor.path() + QLatin1Char('/'); }
     Tdm &dm() { return *m_dm; }

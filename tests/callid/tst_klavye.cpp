@@ -47,8 +47,8 @@ private Q_SLOTS:
     void ringWhileAnotherWindowIsInFront();
 
 private:
-    void zil(const QByteArray &numara, const QByteArray &hat = "1");
-    QVariant deger(const QString &sql);
+    void zil(const QByteArray &numara, const QByteArray &hat = "1") { QVERIFY(m_ortam->zil(*m_pty, numara, hat)); }
+    QVariant deger(const QString &sql) { return m_ortam->deger(sql); }
     void musteri(const QString &ad, const QString &telefon);
     QWidget *odak() { return f->focusWidget(); }
     void tus(int key, Qt::KeyboardModifiers mod = Qt::NoModifier);
@@ -89,21 +89,6 @@ void TestKlavye::cleanup()
     QCOMPARE(m_ortam->ui().answers.size(), 0);
     f.reset();
     m_pty.reset();
-}
-
-void TestKlavye::zil(const QByteArray &numara, const QByteArray &hat)
-{
-    const int once = deger(QStringLiteral("select count(*) from cagrilar")).toInt();
-    m_pty->write(cerceve(hat, numara));
-    QTRY_COMPARE(deger(QStringLiteral("select count(*) from cagrilar")).toInt(), once + 1);
-}
-
-QVariant TestKlavye::deger(const QString &sql)
-{
-    QSqlQuery q(m_ortam->db());
-    if (!q.exec(sql) || !q.next())
-        return QVariant();
-    return q.value(0);
 }
 
 void TestKlavye::musteri(const QString &ad, const QString &telefon)

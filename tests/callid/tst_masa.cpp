@@ -42,8 +42,8 @@ private Q_SLOTS:
 
 private:
     void yeniEkran();
-    void zil(const QByteArray &numara, const QByteArray &hat);
-    QVariant deger(const QString &sql);
+    void zil(const QByteArray &numara, const QByteArray &hat) { QVERIFY(m_ortam->zil(*m_pty, numara, hat)); }
+    QVariant deger(const QString &sql) { return m_ortam->deger(sql); }
     void exec(const QString &sql) { DB_EXEC(m_ortam->db(), sql); }
     HatKutusu *kutu(int hat) { return kontrol<HatPanosuWidget>(*f, "hatPanosu")->kutu(hat - 1); }
     void tus(int key)
@@ -95,21 +95,6 @@ void TestMasa::cleanup()
     QCOMPARE(m_ortam->ui().answers.size(), 0);
     f.reset();
     m_pty.reset();
-}
-
-void TestMasa::zil(const QByteArray &numara, const QByteArray &hat)
-{
-    const int once = deger(QStringLiteral("select count(*) from cagrilar")).toInt();
-    m_pty->write(cerceve(hat, numara));
-    QTRY_COMPARE(deger(QStringLiteral("select count(*) from cagrilar")).toInt(), once + 1);
-}
-
-QVariant TestMasa::deger(const QString &sql)
-{
-    QSqlQuery q(m_ortam->db());
-    if (!q.exec(sql) || !q.next())
-        return QVariant();
-    return q.value(0);
 }
 
 void TestMasa::lineBoardFollowsTheCalls()

@@ -30,7 +30,7 @@ private Q_SLOTS:
     void claimsOfAStoppedDeskAreFreedAtItsStart();
 
 private:
-    QVariant deger(const QString &sql);
+    QVariant deger(const QString &sql) { return m_ortam->deger(sql); }
     // The pending list's row of call `id` made current, as a click on it does.
     static bool sec(Tdm &d, int id);
 
@@ -69,14 +69,6 @@ void TestMasalar::cleanup()
     b.reset();
     m_dmB.reset();
     a.reset();
-}
-
-QVariant TestMasalar::deger(const QString &sql)
-{
-    QSqlQuery q(m_ortam->db());
-    if (!q.exec(sql) || !q.next())
-        return QVariant();
-    return q.value(0);
 }
 
 bool TestMasalar::sec(Tdm &d, int id)
