@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace
 {
 
@@ -127,6 +129,8 @@ void benchVardiya(BenchContext &ctx)
                 iptal->click();
             }
             bekle([&] { return !ana.desk().islemde(); }, 5000);
+            if (i % 1000 == 999)
+                std::fprintf(stderr, "soak: %d rings, %.0f MB\n", i + 1, BenchContext::rssMb());
             if (i % 20 == 19) {
                 // A record screen opened, painted and closed, as an operator looks something up.
                 switch (ekranlar++ % 4) {
