@@ -90,6 +90,10 @@ double timed(const std::function<void()> &fn)
 
 void benchDump(BenchContext &ctx)
 {
+    // Restores are timed at the default scale only: at ten times the rows each one takes
+    // minutes (about 20 s at a million calls), and the eight of them would hold the machine
+    // for half an hour or more.
+    const bool restores = ctx.scale().calls <= 2000000;
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.sql"));
     const QString theirs = dir.filePath(QStringLiteral("theirs.sql"));
@@ -127,7 +131,8 @@ void benchDump(BenchContext &ctx)
             });
         },
         backupOurs, backupTheirs);
-    alternate(
+    if (restores)
+        alternate(
         [&] {
             freshRestoreDb(ctx);
             return timed([&] { MyDump(restoreSettings).restoreFromFile(ours); });
@@ -161,10 +166,15 @@ void benchDump(BenchContext &ctx)
         QStringLiteral("dump.backup.mariadb-dump (median of %1)").arg(rounds), ms(median(backupTheirs)));
     ctx.report(QStringLiteral("dump.backup.ratio"),
         QString::number(median(backupOurs) / median(backupTheirs), 'f', 2));
-    ctx.report(QStringLiteral("dump.restore.ours (median of %1)").arg(rounds), ms(median(restoreOurs)));
-    ctx.report(QStringLiteral("dump.restore.mariadb (median of %1)").arg(rounds), ms(median(restoreTheirs)));
-    ctx.report(QStringLiteral("dump.restore.ratio"),
-        QString::number(median(restoreOurs) / median(restoreTheirs), 'f', 2));
+    if (restores) {
+        ctx.report(QStringLiteral("dump.restore.ours (median of %1)").arg(rounds), ms(median(restoreOurs)));
+        ctx.report(
+            QStringLiteral("dump.restore.mariadb (median of %1)").arg(rounds), ms(median(restoreTheirs)));
+        ctx.report(QStringLiteral("dump.restore.ratio"),
+            QString::number(median(restoreOurs) / median(restoreTheirs), 'f', 2));
+    } else {
+        ctx.report(QStringLiteral("dump.restore"), QStringLiteral("not run above 2M calls"));
+    }
     const auto mb = [](const QString &file) { return QString::number(double(QFileInfo(file).size()) / (1024 * 1024), 'f', 1); };
     ctx.report(QStringLiteral("dump.file.size ours / mariadb-dump"),
         QStringLiteral("%1 MB / %2 MB").arg(mb(ours), mb(theirs)));

@@ -11,7 +11,7 @@ DeferredKeys deferSecondaryKeys(const QString &table, const QString &create)
         return unchanged;
     const QString &options = lines.last();
     static const QRegularExpression innodb(QStringLiteral("^\\) .*\\bENGINE=InnoDB\\b"));
-    if (!innodb.match(options).hasMatch())
+    if (!innodb.match(options).hasMatch() || options.contains(QLatin1String("SYSTEM VERSIONING")))
         return unchanged;
 
     QStringList kept;

@@ -11,6 +11,6 @@ struct DeferredKeys {
 };
 
 // Splits the server's SHOW CREATE TABLE text of `table` (quoted). Only plain and unique keys of
-// an InnoDB table with a primary key and no foreign keys are moved; any other table, or a text
-// not laid out one definition a line, comes back unchanged.
+// an InnoDB table with a primary key and no foreign keys or system versioning are moved; any
+// other table, or a text not laid out one definition a line (partitions), comes back unchanged.
 DeferredKeys deferSecondaryKeys(const QString &table, const QString &create);

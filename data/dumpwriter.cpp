@@ -18,9 +18,6 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#endif
 
 namespace
 {
@@ -87,16 +84,12 @@ void DumpWriter::writeFile(const QString &path, bool compressed)
         file.cancelWriting();
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, gzip.errorString()));
     }
-    m_file = &file;
-    m_writtenBack = 0;
     try {
         write(compressed ? static_cast<QIODevice &>(gzip) : file);
     } catch (...) {
-        m_file = nullptr;
         file.cancelWriting();
         throw;
     }
-    m_file = nullptr;
     const bool ended = !compressed || gzip.finish();
     const qint64 expected = compressed ? gzip.compressedBytes() : m_state.bytes;
     // Qt may report a short write on a full disk or a file-size limit as success: the file
@@ -129,22 +122,8 @@ void DumpWriter::put(const QString &text)
     put(text.toUtf8());
 }
 
-void DumpWriter::writeBack()
-{
-#ifdef Q_OS_LINUX
-    // The file is forced to disk before it takes its final name; started as the file grows,
-    // the disk writes go on while the rows are read, and that last wait is short.
-    if (!m_file || m_file->pos() - m_writtenBack < 8 * 1024 * 1024 || !m_file->flush())
-        return;
-    const qint64 end = m_file->pos();
-    ::sync_file_range(m_file->handle(), m_writtenBack, end - m_writtenBack, SYNC_FILE_RANGE_WRITE);
-    m_writtenBack = end;
-#endif
-}
-
 void DumpWriter::tick(const QString &table, bool force)
 {
-    writeBack();
     m_state.table = table;
     if (!m_progress || (!force && m_state.bytes - m_lastTick < 256 * 1024))
         return;

@@ -5,7 +5,6 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-class QFileDevice;
 class QIODevice;
 
 // Writes the whole database of a connection as a script of MySQL statements: a comment header
@@ -63,13 +62,10 @@ private:
     void put(const QByteArray &bytes);
     void put(const char *data, qint64 size);
     void tick(const QString &table, bool force = false);
-    void writeBack();
 
     QSqlDatabase m_db;
     DumpProgressFn m_progress;
     QIODevice *m_out = nullptr;
-    QFileDevice *m_file = nullptr; // the file being written, under the script or its compression
-    qint64 m_writtenBack = 0; // bytes of it handed to the disk so far
     int m_insertSize = 1024 * 1024;
     qint64 m_deferKeysFrom = 10000;
     DumpProgress m_state;
