@@ -67,8 +67,8 @@ void TestYuk::fiveDesks()
     QCOMPARE(r.value(QStringLiteral("sent")), 150.0);
     QCOMPARE(r.value(QStringLiteral("stored")), 150.0);
     QCOMPARE(r.value(QStringLiteral("taken")), 150.0);
-    for (const char *zero :
-        { "lost", "stored_twice", "taken_twice", "wrong_claim", "order_twice", "waiting", "errors" })
+    for (const char *zero : { "lost", "stored_twice", "taken_twice", "wrong_claim", "order_twice", "waiting",
+             "errors", "customer_twice" })
         QVERIFY2(r.value(QLatin1String(zero), -1) == 0, zero);
     // Claims were raced for, and the figures are there.
     QVERIFY(r.value(QStringLiteral("refused")) > 0);

@@ -100,12 +100,16 @@ int HeadlessDesk::run()
     connect(&desk, &CallDesk::bekleyenlerYenilendi, this, [this] { reportStored(); });
     connect(&desk, &CallDesk::fazDegisti, this, [this](CallDesk::Faz faz) { onPhase(int(faz)); });
     connect(&link, &CallerIdLink::ring, this, [this](const CallerIdFrame &frame) {
+        // When the desk got the ring: the rest of its way to the database is the desk's own work.
+        m_ringReceived = monotonicMicros();
+        m_ringNumber = frame.numara;
         try {
             m_desk->zil(frame);
         } catch (const AppError &e) {
             fail(e.message());
         }
         reportStored();
+        m_ringReceived = 0;
     });
     try {
         desk.basla();
@@ -146,7 +150,8 @@ void HeadlessDesk::reportStored()
     for (const CagriGunlugu::Kayit &k : m_desk->gunluk().kayitlar()) {
         if (k.id > 0 && !m_reported.contains(k.kimlik)) {
             m_reported.insert(k.kimlik);
-            say(line("stored", k.id, k.numara));
+            const bool thisRing = m_ringReceived > 0 && k.numara == m_ringNumber;
+            say(line("stored", k.id, k.numara) + ' ' + QByteArray::number(thisRing ? m_ringReceived : 0));
         }
     }
 }
@@ -154,6 +159,10 @@ void HeadlessDesk::reportStored()
 void HeadlessDesk::onPhase(int faz)
 {
     if (CallDesk::Faz(faz) == CallDesk::Faz::Bos) {
+        if (m_inHand) {
+            m_inHand = false;
+            say("done " + QByteArray::number(m_lastTaken));
+        }
         if (m_stopping)
             QCoreApplication::quit();
         return;
@@ -162,6 +171,7 @@ void HeadlessDesk::onPhase(int faz)
     if (cagri != m_lastTaken) {
         // A new call on the desk: the operator decides now how it ends.
         m_lastTaken = cagri;
+        m_inHand = true;
         m_save = m_rng.bounded(2) == 0;
         say(line("taken", cagri, m_desk->aktifNumara()));
     }

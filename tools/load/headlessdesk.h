@@ -15,8 +15,10 @@ class Tdm;
 // half of the calls and cancels the rest. It reports on standard output, one line an event,
 // with the times of the system's monotonic clock in microseconds:
 //   ready DESKNAME                  the link and the connection are up
-//   stored ID NUMBER MICROS         a ring of this desk's box is in cagrilar as row ID
+//   stored ID NUMBER MICROS GOT     a ring of this desk's box is in cagrilar as row ID; GOT is
+//                                   when the desk read that ring from its box (0: stored later)
 //   taken ID NUMBER MICROS          this desk took call ID up (its caller is on the desk)
+//   done ID                         call ID is finished (saved or cancelled), the desk is idle
 //   refused ID                      another desk had call ID (the claim was refused)
 //   error TEXT                      something failed; the desk goes on
 // The desk ends when its standard input closes, after the call in hand.
@@ -50,6 +52,9 @@ private:
     Tdm *m_dm = nullptr;
     QSet<QString> m_reported; // journal keys already reported stored
     int m_lastTaken = 0;
+    bool m_inHand = false;
+    qint64 m_ringReceived = 0; // while a ring is being handled: when it was read
+    QString m_ringNumber;
     bool m_save = false; // the call in hand ends with an order
     bool m_stopping = false;
 };

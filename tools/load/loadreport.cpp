@@ -132,6 +132,12 @@ int LoadCheck::report(
         orderTwice = orders - q.value(1).toInt();
     }
 
+    // The same new caller registered on two desks at once is one customer.
+    q.prepare(
+        QStringLiteral("select count(*) - count(distinct telefon1) from musteriler where telefon1 like ?"));
+    q.addBindValue(prefix + QLatin1Char('%'));
+    const int customerTwice = q.exec() && q.next() ? q.value(0).toInt() : -1;
+
     // Taken up twice: a call that more than one desk said it took up. And every call a desk took
     // up carries that desk's claim.
     QHash<int, QSet<int>> takers;
@@ -164,11 +170,17 @@ int LoadCheck::report(
     }
     out << QStringLiteral("all       %1          %2").arg(times(allStored), times(allTaken)) << Qt::endl;
     out << QStringLiteral(
-        "calls sent %1 in %2 s (%3 from a caller waiting on another desk); stored %4, lost %5, "
-        "stored twice %6, without journal key %7")
+        "ring→stored in parts: box to desk (pseudo-terminal, desk busy) %1 ms, desk to stored "
+        "(journal, insert, pending list) %2 ms (p50 / p99)")
+               .arg(times(log.toDesk).simplified(), times(log.inDesk).simplified())
+        << Qt::endl;
+    out << QStringLiteral(
+        "calls sent %1 in %2 s (%3 from a caller waiting on another desk, %4 from one in hand "
+        "there); stored %5, lost %6, stored twice %7, without journal key %8")
                .arg(log.sent)
                .arg(double(log.ringEnd - log.ringStart) / 1e6, 0, 'f', 1)
-               .arg(log.repeats)
+               .arg(log.repeatsWaiting)
+               .arg(log.repeatsInHand)
                .arg(stored)
                .arg(lost)
                .arg(twice)
@@ -176,7 +188,7 @@ int LoadCheck::report(
         << Qt::endl;
     out << QStringLiteral(
         "taken up %1, taken up twice %2, claims refused %3, claim of another desk %4; orders %5 "
-        "(twice for a call %6), cancelled %7, still waiting %8; desk errors %9")
+        "(twice for a call %6), cancelled %7, still waiting %8; desk errors %9; customers twice %10")
                .arg(takers.size())
                .arg(takenTwice)
                .arg(log.refused)
@@ -186,6 +198,7 @@ int LoadCheck::report(
                .arg(cancelled)
                .arg(unanswered)
                .arg(log.errors)
+               .arg(customerTwice)
         << Qt::endl;
     out << QStringLiteral("CPU time: server %1 s, desks %2 s, generator %3 s")
                .arg(cpu.server >= 0 ? QString::number(cpu.server, 'f', 2) : QStringLiteral("(unknown)"))
@@ -196,7 +209,7 @@ int LoadCheck::report(
     out << QStringLiteral(
         "result sent=%1 stored=%2 lost=%3 stored_twice=%4 taken=%5 taken_twice=%6 refused=%7 "
         "wrong_claim=%8 orders=%9 order_twice=%10 waiting=%11 errors=%12 stored_p99_ms=%13 "
-        "taken_p99_ms=%14")
+        "taken_p99_ms=%14 customer_twice=%15")
                .arg(log.sent)
                .arg(stored)
                .arg(lost)
@@ -211,8 +224,9 @@ int LoadCheck::report(
                .arg(log.errors)
                .arg(percentile(allStored, 0.99), 0, 'f', 1)
                .arg(percentile(allTaken, 0.99), 0, 'f', 1)
+               .arg(customerTwice)
         << Qt::endl;
-    const bool sound
-        = lost == 0 && twice == 0 && withoutKey == 0 && takenTwice == 0 && orderTwice == 0 && wrongClaim == 0;
+    const bool sound = lost == 0 && twice == 0 && withoutKey == 0 && takenTwice == 0 && orderTwice == 0
+        && wrongClaim == 0 && customerTwice == 0;
     return sound ? 0 : 1;
 }

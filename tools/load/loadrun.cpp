@@ -98,7 +98,7 @@ struct Desk {
 };
 
 // The desk's lines since the last look, into the log.
-void readDesk(Desk &d, int k, LoadLog &log, QHash<QString, int> &waiting)
+void readDesk(Desk &d, int k, LoadLog &log)
 {
     d.pending += d.process->readAllStandardOutput();
     qsizetype nl;
@@ -117,11 +117,23 @@ void readDesk(Desk &d, int k, LoadLog &log, QHash<QString, int> &waiting)
                 const qint64 at = times.takeFirst();
                 log.ringOfCall.insert(id, at);
                 log.storedMs[k] << f.at(3).toLongLong() - at;
+                const qint64 got = f.value(4).toLongLong();
+                if (got > 0) {
+                    log.toDesk << got - at;
+                    log.inDesk << f.at(3).toLongLong() - got;
+                }
             }
             log.numberOfCall.insert(id, number);
         } else if (f.at(0) == "taken" && f.size() >= 4) {
             log.taken << LoadLog::Taken { f.at(1).toInt(), k, f.at(3).toLongLong() };
-            waiting.remove(QString::fromLatin1(f.at(2)));
+            const QString number = QString::fromLatin1(f.at(2));
+            log.waiting.remove(number);
+            log.inHand.insert(number, k);
+            log.takenNumber.insert(f.at(1).toInt(), number);
+        } else if (f.at(0) == "done" && f.size() >= 2) {
+            const QString number = log.takenNumber.value(f.at(1).toInt());
+            if (log.inHand.value(number, -1) == k)
+                log.inHand.remove(number);
         } else if (f.at(0) == "refused") {
             ++log.refused;
         } else if (f.at(0) == "error") {
@@ -189,11 +201,10 @@ int LoadRun::run()
                 QString::number(m_options.seed + quint32(k)) });
     }
 
-    QHash<QString, int> waiting; // number -> the desk it rang on, until one takes it up
     const auto readAll = [&] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         for (size_t k = 0; k < desks.size(); ++k)
-            readDesk(desks[k], int(k), log, waiting);
+            readDesk(desks[k], int(k), log);
     };
     const auto stopDesks = [&] {
         for (Desk &d : desks)
@@ -234,27 +245,39 @@ int LoadRun::run()
         const qint64 due = log.ringStart + qint64(double(i) * interval);
         while (monotonicMicros() < due) {
             readAll();
-            if (due - monotonicMicros() > 2000)
-                QThread::usleep(1000);
+            // Asleep until just before the ring is due, waking now and then for the desks' lines.
+            const qint64 left = due - monotonicMicros();
+            if (left > 1000)
+                QThread::usleep(ulong(qMin<qint64>(left - 500, 10000)));
         }
         const int k = int(rng.bounded(quint32(m_options.desks)));
         QString number;
         if (rng.generateDouble() < m_options.repeatShare) {
-            // A caller waiting on another desk rings again, on this one.
-            QStringList others;
-            for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
-                if (it.value() != k)
-                    others << it.key();
+            // A caller rings again, on this desk, while the first call waits on another desk (a
+            // claim to race for) or is being handled there (the same caller on two desks).
+            const auto other = [k](const QHash<QString, int> &h) {
+                QStringList n;
+                for (auto it = h.cbegin(); it != h.cend(); ++it) {
+                    if (it.value() != k)
+                        n << it.key();
+                }
+                std::sort(n.begin(), n.end());
+                return n;
+            };
+            QStringList others = other(log.waiting);
+            int *count = &log.repeatsWaiting;
+            if (others.isEmpty()) {
+                others = other(log.inHand);
+                count = &log.repeatsInHand;
             }
-            std::sort(others.begin(), others.end());
             if (!others.isEmpty()) {
                 number = others.at(int(rng.bounded(quint32(others.size()))));
-                ++log.repeats;
+                ++*count;
             }
         }
         if (number.isEmpty())
             number = prefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-        waiting.insert(number, k);
+        log.waiting.insert(number, k);
         log.rings[number] += 1;
         log.ringAt[log.desks.at(k) + QLatin1Char('|') + number] << monotonicMicros();
         desks[k].box.write(frame(k % 4 + 1, number));

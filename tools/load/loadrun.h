@@ -23,9 +23,14 @@ struct LoadLog {
     QHash<int, qint64> ringOfCall; // cagrilar.id -> when its ring was written
     QHash<int, QString> numberOfCall; // cagrilar.id -> its number
     QHash<int, QList<qint64>> storedMs; // desk -> ring to stored, microseconds
+    QList<qint64> toDesk, inDesk; // ring to read by the desk, read to stored
     QList<Taken> taken;
     int sent = 0;
-    int repeats = 0; // rings of a number then waiting on another desk
+    QHash<QString, int> waiting; // number -> the desk it rang on, until one takes it up
+    QHash<QString, int> inHand; // number -> the desk handling its call, until done
+    QHash<int, QString> takenNumber; // call taken up -> its number
+    int repeatsWaiting = 0; // rings of a number then waiting on another desk
+    int repeatsInHand = 0; // rings of a number whose call another desk was handling
     int refused = 0; // claims another desk had won
     int errors = 0;
     qint64 ringStart = 0, ringEnd = 0;
