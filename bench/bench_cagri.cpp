@@ -79,11 +79,10 @@ void benchCagri(BenchContext &ctx)
                 kontrol<QPushButton>(ana, "XiButton5")->click();
         };
 
-        // Each ring recounts the dashboard counters several times (every new result of the five
-        // data sources), and counter 2 counts every call: at a million calls that count is most
-        // of a ring, so it is shown on its own line too.
+        // Each ring recounts the dashboard counters once its action is done; all six are one
+        // statement (server-kept totals, today's counts by date ranges), shown on a line of its own.
         ctx.measure(
-            QStringLiteral("call: counter 2 alone (count of every call)"), 10, [&] { ana.istatistik(2); });
+            QStringLiteral("call: the dashboard's counters in one statement"), 50, [&] { ana.istatistik(2); });
 
         const int tekrar = 60;
         Olcum bilinen, bilinmeyen;

@@ -1,6 +1,6 @@
 // A simulated shift on the real main screen through a pseudo-terminal: 10,000 rings from known
 // callers, each taken up; an order saved for every second one (its receipt prepared; 200 of them
-// rendered to PDF), the others given up with "KAYIT İPTAL"; a record screen opened and closed
+// rendered to PDF), the others dropped with the sheet's ✗; a record screen opened and closed
 // every 20 rings (500 in all). The process's memory at the start and the end, and the ring times
 // of the first 500 against the last 500: a shift must not leave the desk heavier or slower.
 #include "bench.h"
@@ -85,7 +85,7 @@ void benchVardiya(BenchContext &ctx)
 
     VardiyaUi vui(klasor.path() + QStringLiteral("/makbuz.pdf"));
     std::vector<double> sureler;
-    int kayip = 0, kaydedilen = 0, ekranlar = 0;
+    int kayip = 0, kaydedilen = 0, ekranlar = 0, takilan = 0;
     double basRss = 0, sonRss = 0;
     {
         Tanaekranform ana;
@@ -96,7 +96,6 @@ void benchVardiya(BenchContext &ctx)
         }
         auto *fis = kontrol<GroupBox>(ana, "RzGroupBox3");
         auto *nav = kontrol<DbNavigator>(ana, "suiDBNavigator1");
-        auto *iptal = kontrol<QPushButton>(ana, "XiButton5");
         basRss = BenchContext::rssMb();
         for (int i = 0; i < zilSayisi; ++i) {
             const int seq = 1 + int((quint64(i) * 7919u) % quint64(musteriSayisi));
@@ -113,7 +112,7 @@ void benchVardiya(BenchContext &ctx)
                 ++kayip;
                 sureler.push_back(double(t.nsecsElapsed()) / 1e6);
                 if (ana.desk().islemde())
-                    iptal->click();
+                    ana.desk().kayitIptal();
                 continue;
             }
             sureler.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -126,9 +125,13 @@ void benchVardiya(BenchContext &ctx)
                 if (nav->trigger(DbNavigator::Action::Post))
                     ++kaydedilen;
             } else {
-                iptal->click();
+                // The sheet's ✗, answered yes: the order is dropped, the call stays answered.
+                nav->trigger(DbNavigator::Action::Cancel);
             }
-            bekle([&] { return !ana.desk().islemde(); }, 5000);
+            if (!bekle([&] { return !ana.desk().islemde(); }, 5000)) {
+                ++takilan;
+                ana.desk().kayitIptal();
+            }
             if (i % 1000 == 999)
                 std::fprintf(stderr, "soak: %d rings, %.0f MB\n", i + 1, BenchContext::rssMb());
             if (i % 20 == 19) {
@@ -151,8 +154,8 @@ void benchVardiya(BenchContext &ctx)
     q.exec(QStringLiteral("delete from cagrilar where Id > %1").arg(sonCagri));
 
     ctx.report(QStringLiteral("soak: rings, orders saved, screens opened, receipts rendered"),
-        QStringLiteral("%1 rings (%2 lost), %3 orders, %4 screens, %5 receipts (%6 rendered to PDF), %7 boxes")
-            .arg(sureler.size()).arg(kayip).arg(kaydedilen).arg(ekranlar).arg(vui.makbuzlar).arg(vui.cizilen).arg(vui.kutular));
+        QStringLiteral("%1 rings (%2 lost, %3 not back to idle), %4 orders, %5 screens, %6 receipts (%7 rendered to PDF), %8 boxes")
+            .arg(sureler.size()).arg(kayip).arg(takilan).arg(kaydedilen).arg(ekranlar).arg(vui.makbuzlar).arg(vui.cizilen).arg(vui.kutular));
     ctx.report(QStringLiteral("soak: RSS at the start and the end"),
         QStringLiteral("%1 MB -> %2 MB").arg(basRss, 0, 'f', 1).arg(sonRss, 0, 'f', 1));
     ctx.report(QStringLiteral("soak: RSS growth"), QStringLiteral("%1 MB").arg(sonRss - basRss, 0, 'f', 1));
