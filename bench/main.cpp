@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -34,6 +35,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The desks of a run keep their call journals in a folder of the run's own, never in the
+    // folder of a program running on this machine.
+    QTemporaryDir veri;
+    if (qEnvironmentVariableIsEmpty("TAVLORA_DATA_DIR") && veri.isValid())
+        qputenv("TAVLORA_DATA_DIR", veri.path().toLocal8Bit());
     std::vector<BenchContext::Scale> scales{ { 100000, 1000000, 300000 }, { 1000000, 10000000, 3000000 } };
     bool keep = false;
     QStringList only;
