@@ -222,6 +222,15 @@ void HeadlessDesk::takeUpPending()
     Dataset &gelen = m_dm->gelencagriquery;
     if (!gelen.isOpen() || gelen.recordCount() == 0)
         return;
+    // A person turns to the list a moment after a call shows up in it, each at a moment of their own.
+    if (m_options.reactMs > 0) {
+        const qint64 now = monotonicMicros();
+        if (m_noticeAt == 0)
+            m_noticeAt = now + qint64(m_rng.bounded(m_options.reactMs + 1)) * 1000;
+        if (now < m_noticeAt)
+            return;
+        m_noticeAt = 0;
+    }
     // The caller who has waited longest: the list is newest first.
     gelen.last();
     const int id = gelen.value(QStringLiteral("id")).toInt();

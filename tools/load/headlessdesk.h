@@ -31,6 +31,7 @@ public:
         QString tty; // the caller-ID box's port
         QString folder; // the desk's data folder, with its velorin.ini
         int pauseMs = 300;
+        int reactMs = 0; // at most this long before an idle operator notices a waiting call
         quint32 seed = 1;
     };
 
@@ -53,6 +54,7 @@ private:
     QSet<QString> m_reported; // journal keys already reported stored
     int m_lastTaken = 0;
     bool m_inHand = false;
+    qint64 m_noticeAt = 0; // when the operator turns to the waiting call (0: not yet seen)
     qint64 m_ringReceived = 0; // while a ring is being handled: when it was read
     QString m_ringNumber;
     bool m_save = false; // the call in hand ends with an order

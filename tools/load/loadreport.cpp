@@ -188,7 +188,8 @@ int LoadCheck::report(
         << Qt::endl;
     out << QStringLiteral(
         "taken up %1, taken up twice %2, claims refused %3, claim of another desk %4; orders %5 "
-        "(twice for a call %6), cancelled %7, still waiting %8; desk errors %9; customers twice %10")
+        "(twice for a call %6), cancelled %7, still waiting %8; desk errors %9; customers twice %10; desks "
+        "ended early %11, rings not delivered %12")
                .arg(takers.size())
                .arg(takenTwice)
                .arg(log.refused)
@@ -199,6 +200,8 @@ int LoadCheck::report(
                .arg(unanswered)
                .arg(log.errors)
                .arg(customerTwice)
+               .arg(log.endedEarly)
+               .arg(log.undelivered)
         << Qt::endl;
     out << QStringLiteral("CPU time: server %1 s, desks %2 s, generator %3 s")
                .arg(cpu.server >= 0 ? QString::number(cpu.server, 'f', 2) : QStringLiteral("(unknown)"))
@@ -227,6 +230,6 @@ int LoadCheck::report(
                .arg(customerTwice)
         << Qt::endl;
     const bool sound = lost == 0 && twice == 0 && withoutKey == 0 && takenTwice == 0 && orderTwice == 0
-        && wrongClaim == 0 && customerTwice == 0;
+        && wrongClaim == 0 && customerTwice == 0 && log.endedEarly == 0 && log.undelivered == 0;
     return sound ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <pty.h>
 #include <termios.h>
@@ -59,6 +60,8 @@ struct Box {
         if (openpty(&master, &slave, name, &raw, nullptr) != 0)
             return false;
         path = QString::fromLocal8Bit(name);
+        // A desk that stopped reading must not stop the run: its ring is dropped, and counted.
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
         return true;
     }
     void close()
@@ -74,7 +77,7 @@ struct Box {
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno != EINTR && errno != EAGAIN)
+            if (n < 0 && errno != EINTR)
                 return false;
             done += qMax<ssize_t>(n, 0);
         }
@@ -198,7 +201,8 @@ int LoadRun::run()
         d.process->start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("desk"), QStringLiteral("--tty"), d.box.path, QStringLiteral("--dir"), folder,
                 QStringLiteral("--pause-ms"), QString::number(m_options.pauseMs), QStringLiteral("--seed"),
-                QString::number(m_options.seed + quint32(k)) });
+                QString::number(m_options.seed + quint32(k)), QStringLiteral("--react-ms"),
+                QString::number(m_options.reactMs) });
     }
 
     const auto readAll = [&] {
@@ -277,10 +281,14 @@ int LoadRun::run()
         }
         if (number.isEmpty())
             number = prefix + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        const qint64 at = monotonicMicros();
+        if (!desks[k].box.write(frame(k % 4 + 1, number))) {
+            ++log.undelivered;
+            continue;
+        }
         log.waiting.insert(number, k);
         log.rings[number] += 1;
-        log.ringAt[log.desks.at(k) + QLatin1Char('|') + number] << monotonicMicros();
-        desks[k].box.write(frame(k % 4 + 1, number));
+        log.ringAt[log.desks.at(k) + QLatin1Char('|') + number] << at;
         ++log.sent;
     }
     log.ringEnd = monotonicMicros();
@@ -299,6 +307,9 @@ int LoadRun::run()
                 break;
         }
     }
+    // A desk that ended before it was told to is a fault of the run.
+    for (const Desk &d : desks)
+        log.endedEarly += d.process->state() == QProcess::NotRunning;
     stopDesks();
     const CpuTimes after = CpuTimes::now(m_options.serverPid);
     return check.report(out, log, prefix, firstId, after - before);

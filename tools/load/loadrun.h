@@ -33,6 +33,8 @@ struct LoadLog {
     int repeatsInHand = 0; // rings of a number whose call another desk was handling
     int refused = 0; // claims another desk had won
     int errors = 0;
+    int undelivered = 0; // rings the desk's box would not take (the desk stopped reading)
+    int endedEarly = 0; // desks that ended before the run told them to
     qint64 ringStart = 0, ringEnd = 0;
 };
 
@@ -48,6 +50,7 @@ public:
         double seconds = 30;
         quint32 seed = 1;
         int pauseMs = 300; // the scripted operator's typing time before saving or cancelling
+        int reactMs = 0; // at most this long before an idle operator turns to a waiting call
         double repeatShare = 0.1; // share of rings from a caller who is waiting on another desk
         int drainSeconds = 20; // at most this long for the desks to take up what waits
         qint64 serverPid = 0; // the server process, for its CPU time (0: not measured)

@@ -1,13 +1,16 @@
 // tavlora-load: many desks on one database, measured.
 //
 //   tavlora-load run --ini PATH [--desks N] [--rate R] [--seconds T] [--seed S] [--pause-ms P]
-//                    [--repeat-share F] [--drain-seconds D] [--server-dir DIR | --server-pid PID]
+//                    [--react-ms M] [--repeat-share F] [--drain-seconds D]
+//                    [--server-dir DIR | --server-pid PID]
 //       starts N headless desks, each with a caller-ID box of its own, rings them at R calls a
 //       second in all for T seconds, lets them take up what waits (at most D seconds), and
 //       reports calls sent, stored, lost, taken up twice, the ring-to-stored and ring-to-taken-up
 //       times, and the processor time of the server (its pid from DIR/pid, a tools/db folder)
 //       and of the desks. Exit 0 when no call was lost, stored twice or taken up by two desks.
-//   tavlora-load desk --tty PORT --dir FOLDER [--pause-ms P] [--seed S]
+//       P is the operator's typing time; an idle operator turns to a waiting call at once, or
+//       after a random 0..M ms (each desk its own) when M is given.
+//   tavlora-load desk --tty PORT --dir FOLDER [--pause-ms P] [--react-ms M] [--seed S]
 //       one headless desk (started by run), with its settings in FOLDER/velorin.ini.
 //
 // Everything stays on this machine: the boxes are pseudo-terminals, the server is the one in the
@@ -23,11 +26,12 @@ namespace
 {
 int usage()
 {
-    QTextStream(stderr) << "usage: tavlora-load run --ini PATH [--desks N] [--rate R] [--seconds T] [--seed "
-                           "S] [--pause-ms P]\n"
-                           "                        [--repeat-share F] [--drain-seconds D] [--server-dir DIR "
-                           "| --server-pid PID]\n"
-                           "       tavlora-load desk --tty PORT --dir FOLDER [--pause-ms P] [--seed S]\n";
+    QTextStream(stderr)
+        << "usage: tavlora-load run --ini PATH [--desks N] [--rate R] [--seconds T] [--seed S] [--pause-ms "
+           "P]\n"
+           "                        [--react-ms M] [--repeat-share F] [--drain-seconds D]\n"
+           "                        [--server-dir DIR | --server-pid PID]\n"
+           "       tavlora-load desk --tty PORT --dir FOLDER [--pause-ms P] [--react-ms M] [--seed S]\n";
     return 2;
 }
 } // namespace
@@ -53,6 +57,7 @@ int main(int argc, char **argv)
             o.seconds = qMin(o.seconds, 99999.0 / o.rate);
             o.seed = value("--seed", QStringLiteral("1")).toUInt();
             o.pauseMs = qBound(0, value("--pause-ms", QStringLiteral("300")).toInt(), 60000);
+            o.reactMs = qBound(0, value("--react-ms", QStringLiteral("0")).toInt(), 60000);
             o.repeatShare = qBound(0.0, value("--repeat-share", QStringLiteral("0.1")).toDouble(), 1.0);
             o.drainSeconds = qBound(1, value("--drain-seconds", QStringLiteral("20")).toInt(), 600);
             o.serverPid = value("--server-pid", QStringLiteral("0")).toLongLong();
@@ -68,6 +73,7 @@ int main(int argc, char **argv)
             o.folder = value("--dir");
             o.pauseMs = qBound(0, value("--pause-ms", QStringLiteral("300")).toInt(), 60000);
             o.seed = value("--seed", QStringLiteral("1")).toUInt();
+            o.reactMs = qBound(0, value("--react-ms", QStringLiteral("0")).toInt(), 60000);
             if (o.tty.isEmpty() || o.folder.isEmpty())
                 return usage();
             return HeadlessDesk(o).run();
