@@ -74,9 +74,10 @@ void benchCagri(BenchContext &ctx)
                 o.ms.push_back(ms);
             else
                 ++o.kayip;
-            // Untimed: drop the record, back to Idle for the next ring.
+            // Untimed: drop the record, back to Idle for the next ring ("KAYIT İPTAL" is read-only
+            // for a known caller, so the desk's own action).
             if (ana.desk().islemde())
-                kontrol<QPushButton>(ana, "XiButton5")->click();
+                ana.desk().kayitIptal();
         };
 
         // Each ring recounts the dashboard counters once its action is done; all six are one
