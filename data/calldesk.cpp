@@ -473,10 +473,12 @@ bool CallDesk::musteriyiKaydet()
         q.addBindValue(anahtar);
         if (!q.exec())
             sorguHatasi(q.lastError());
+        return q.next() && q.value(0).toInt() == 1;
     };
     const bool numarali = !m_aktifNumara.trimmed().isEmpty();
-    if (numarali)
-        kilitle(QStringLiteral("select get_lock(?, 10)"));
+    // Not granted within ten seconds: nothing is stored; the record stays as typed for another try.
+    if (numarali && !kilitle(QStringLiteral("select get_lock(?, 10)")))
+        throw AppError(QStringLiteral("Bu numara başka bir masada kaydediliyor. Biraz sonra tekrar kaydedin."));
     bool yeni = true;
     try {
         const QString var = numarali ? musteriBul(m_aktifNumara) : QStringLiteral("0");
