@@ -6,6 +6,7 @@
 #include "scriptedui.h"
 #include "testdb.h"
 #include "textutil.h"
+#include "urunalani.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -104,6 +105,16 @@ std::unique_ptr<Tanaekranform> CallidOrtam::anaekran(Pty &pty)
     f->show();
     if (!QTest::qWaitForWindowExposed(f.get()))
         qWarning("main screen not exposed");
+    return f;
+}
+
+std::unique_ptr<Tanaekranform> CallidOrtam::masa(Pty &pty)
+{
+    auto f = anaekran(pty);
+    urunAlaniniBagla(f.get());
+    f->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.get()))
+        qWarning("main screen not active");
     return f;
 }
 

@@ -46,6 +46,8 @@ public:
     // Empty tables, closed datasets, no recorded boxes; then a new main screen, shown (its start
     // sequence run) with "cihaz" naming the pty, so its port is open.
     std::unique_ptr<Tanaekranform> anaekran(Pty &pty);
+    // The same, as the login builds it: with the product field on the order sheet, and in front.
+    std::unique_ptr<Tanaekranform> masa(Pty &pty);
     // velorin.ini with the given device and no backup due.
     void ayarYaz(const QString &cihaz);
     // Empty tables, closed datasets, no recorded boxes.

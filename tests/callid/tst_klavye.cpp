@@ -13,7 +13,6 @@
 #include "ringnotice.h"
 #include "scriptedui.h"
 #include "testdb.h"
-#include "urunalani.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -74,10 +73,7 @@ void TestKlavye::cleanupTestCase()
 void TestKlavye::init()
 {
     m_pty = std::make_unique<Pty>();
-    f = m_ortam->anaekran(*m_pty);
-    urunAlaniniBagla(f.get()); // as the login does
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f = m_ortam->masa(*m_pty);
     m_makbuz = 0;
     // One branch: the sheet picks it by itself.
     DB_EXEC(m_ortam->db(), QStringLiteral("insert into subeler (subeadi) values ('Merkez')"));

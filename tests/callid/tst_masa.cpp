@@ -14,7 +14,6 @@
 #include "report.h"
 #include "scriptedui.h"
 #include "testdb.h"
-#include "urunalani.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -74,10 +73,7 @@ void TestMasa::yeniEkran()
 {
     f.reset();
     m_pty = std::make_unique<Pty>();
-    f = m_ortam->anaekran(*m_pty);
-    urunAlaniniBagla(f.get()); // as the login does
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f = m_ortam->masa(*m_pty);
 }
 
 void TestMasa::init()

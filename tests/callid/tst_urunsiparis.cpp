@@ -9,7 +9,6 @@
 #include "dblineedit.h"
 #include "dbmemo.h"
 #include "dbnavigator.h"
-#include "urunalani.h"
 #include "report.h"
 #include "scriptedui.h"
 #include "testdb.h"
@@ -80,8 +79,7 @@ void TestUrunSiparis::cleanupTestCase()
 void TestUrunSiparis::init()
 {
     m_pty = std::make_unique<Pty>();
-    f = m_ortam->anaekran(*m_pty);
-    urunAlaniniBagla(f.get()); // as the login does
+    f = m_ortam->masa(*m_pty);
     QSqlDatabase db = m_ortam->db();
     DB_EXEC(db, QStringLiteral("insert into subeler (subeadi) values ('Merkez')"));
     DB_EXEC(db, QStringLiteral("insert into musteriler (adisoyadi, telefon1, adres1) values "
