@@ -318,8 +318,17 @@ constexpr int PageSize = 500;
 QString keptTotal(const QString &base)
 {
     static const QRegularExpression whole(
-        QStringLiteral("^select \\* from (\\w+) where id is not null$"), QRegularExpression::CaseInsensitiveOption);
-    const auto m = whole.match(base.simplified());
+        QStringLiteral("^select \\* from (\\w+)( where id is not null)?$"), QRegularExpression::CaseInsensitiveOption);
+    // The calls screen's own list: every call, with its customer's and branch's names joined
+    // by their keys (one row a call).
+    static const QRegularExpression callsJoined(
+        QStringLiteral("^select [\\w.,\\s]+ from \\(\\(cagrilar c left join musteriler m on\\(\\(m\\.Id = c\\.musterino\\)\\)\\) "
+                       "left join subeler s on\\(\\(c\\.sube = s\\.Id\\)\\)\\) where c\\.id is not null$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = base.simplified();
+    if (callsJoined.match(text).hasMatch())
+        return QStringLiteral("cagrilar");
+    const auto m = whole.match(text);
     if (!m.hasMatch())
         return QString();
     const QString from = m.captured(1).toLower();

@@ -156,8 +156,14 @@ void Tgelencagriform::XiButton1Click()
     if (RzComboBox1->currentText() == QStringLiteral("TARİHLİ")) {
         const QString ilk = TarihSet(kisaTarihCevir(RzDateTimeEdit1->text()));
         const QString son = TarihSet(kisaTarihCevir(RzDateTimeEdit2->text()));
-        q.addSql(QStringLiteral(" and  tarih between \"") + ilk + QStringLiteral("\" and \"") + son
-            + QStringLiteral("\""));
+        const QString aralik = QStringLiteral("tarih between \"") + ilk + QStringLiteral("\" and \"") + son
+            + QStringLiteral("\"");
+        q.addSql(QStringLiteral(" and  ") + aralik);
+        // The newest-first list walks the keys down from the newest call; the smallest and the
+        // largest key of the range (read through the date index) keep it from walking through
+        // every later call to reach a month long past. Every call of the range lies between them.
+        q.addSql(QStringLiteral(" and c.Id between (select min(Id) from cagrilar where ") + aralik
+            + QStringLiteral(") and (select max(Id) from cagrilar where ") + aralik + QStringLiteral(")"));
     }
 
     q.addSql(QStringLiteral(" order by id desc"));

@@ -322,6 +322,11 @@ void TestDataset::pagedListsMatchTheWholeResult_data()
     // Every call or customer (counted by the server-kept totals), a filtered part (counted),
     // newest first and in the table's key order.
     QTest::newRow("every call, newest first")  << QStringLiteral(" select * from mustericagrilari where id is not null") << QStringLiteral(" order by id desc");
+    QTest::newRow("every call, the module's text") << QStringLiteral("select * from mustericagrilari") << QStringLiteral(" order by id desc");
+    QTest::newRow("every call, names joined")  << QStringLiteral(" select c.Id AS id,m.adisoyadi AS adisoyadi,c.telefon AS telefon,c.tarih AS tarih,"
+                                                                 "c.saat AS saat,c.islemdurumu AS islemdurumu,c.hat AS hat,s.subeadi AS subeadi \n"
+                                                                 " from ((cagrilar c left join musteriler m on((m.Id = c.musterino))) left join "
+                                                                 "subeler s on((c.sube = s.Id)))\n where c.id is not null") << QStringLiteral(" order by id desc");
     QTest::newRow("some calls, newest first")  << QStringLiteral(" select * from cagrilar where id is not null and telefon like '%1%'") << QStringLiteral(" order by id desc");
     QTest::newRow("every customer, key order") << QStringLiteral(" select * from musteriler where id is not null ") << QString();
     QTest::newRow("some customers, key order") << QStringLiteral("Select * from musteriler where id is not null and arama not like '%77%'") << QString();
@@ -358,7 +363,7 @@ void TestDataset::pagedListsMatchTheWholeResult()
     QCOMPARE(q.value(QStringLiteral("id")).toString(), ids.last());
     QVERIFY(q.convertedRows() <= 1000);
     // A row deleted at the back (a view's rows cannot be).
-    if (!text.contains(QLatin1String("mustericagrilari"))) {
+    if (!text.contains(QLatin1String("mustericagrilari")) && !text.contains(QLatin1String(" join "))) {
         q.setRecNo(ids.size() - 3);
         const QString gone = q.value(QStringLiteral("id")).toString();
         q.remove();
