@@ -342,6 +342,11 @@ QString keptTotal(const QString &base)
 }
 } // namespace
 
+QString Dataset::keptTotalName(const QString &textWithoutOrder)
+{
+    return keptTotal(textWithoutOrder);
+}
+
 QString Dataset::pageableBase(const QString &text, bool *ascending)
 {
     static const QRegularExpression orderClause(QStringLiteral("\\s+order\\s+by\\s+id\\s+desc\\s*$"),

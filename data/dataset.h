@@ -118,6 +118,10 @@ public:
     const std::function<void(Dataset &)> &afterPostHook() const { return m_afterPost; }
     const std::function<void(Dataset &)> &afterCancelHook() const { return m_afterCancel; }
 
+    // The row of `sayaclar` that counts every row a text without its order clause lists (the
+    // whole list of one table, possibly through its view), or empty for a filtered text.
+    static QString keptTotalName(const QString &textWithoutOrder);
+
     // The table that post writes to: the table dataset's table, or the text's from clause.
     QString updateTable() const;
 

@@ -43,6 +43,15 @@ const Tetik tetikler[] = {
         "UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'degisiklik'" },
     { "siparisler_sayac_sil", "AFTER DELETE ON siparisler",
         "UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND " BEKLEYEN("old") " = 1)" },
+    // The sum of every order's amount, in kuruş (the amounts have two decimals, so it is exact),
+    // for the total under the list of every order.
+    { "siparisler_tutar_ekle", "AFTER INSERT ON siparisler",
+        "UPDATE sayaclar SET deger = deger + coalesce(new.tutar, 0) * 100 WHERE ad = 'siparistutar'" },
+    { "siparisler_tutar_degis", "AFTER UPDATE ON siparisler",
+        "UPDATE sayaclar SET deger = deger + coalesce(new.tutar, 0) * 100 - coalesce(old.tutar, 0) * 100"
+        " WHERE ad = 'siparistutar' AND NOT (new.tutar <=> old.tutar)" },
+    { "siparisler_tutar_sil", "AFTER DELETE ON siparisler",
+        "UPDATE sayaclar SET deger = deger - coalesce(old.tutar, 0) * 100 WHERE ad = 'siparistutar'" },
 };
 
 const char *const tabloSql = "CREATE TABLE IF NOT EXISTS sayaclar (\n"
@@ -121,10 +130,10 @@ bool kur(QSqlDatabase db)
         }
     }
     const bool eksik = Migrations::scalar(db,
-                           QStringLiteral("select count(*) from sayaclar where ad in "
-                                          "('cagrilar', 'musteriler', 'siparisler', 'bekleyensiparis', 'degisiklik')"))
+                           QStringLiteral("select count(*) from sayaclar where ad in ('cagrilar', 'musteriler', "
+                                          "'siparisler', 'bekleyensiparis', 'degisiklik', 'siparistutar')"))
                            .toInt()
-        != 5;
+        != 6;
     if (degisti || eksik) {
         yenidenSay(db);
         return true;
@@ -136,7 +145,7 @@ void yenidenSay(QSqlDatabase db)
 {
     Migrations::exec(db, QStringLiteral("INSERT IGNORE INTO sayaclar (ad, deger) VALUES "
                                         "('cagrilar', 0), ('musteriler', 0), ('siparisler', 0), ('bekleyensiparis', 0),"
-                                        " ('degisiklik', 0)"));
+                                        " ('degisiklik', 0), ('siparistutar', 0)"));
     // Holding the counter rows first: a writer that has already moved a counter holds its row
     // until it commits, so its row is in the count below; one that has not yet waits for us and
     // adds its row on top. The counts are plain reads, so no row of the tables is locked.
@@ -149,6 +158,8 @@ void yenidenSay(QSqlDatabase db)
         const qint64 bekleyen = Migrations::scalar(db,
             QStringLiteral("select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ'"))
                                     .toLongLong();
+        const qint64 tutar = Migrations::scalar(db, QStringLiteral("select cast(coalesce(sum(tutar), 0) * 100 as signed) from siparisler"))
+                                 .toLongLong();
         const auto yaz = [&](const char *ad, qint64 n) {
             Migrations::scalar(db, QStringLiteral("UPDATE sayaclar SET deger = ? WHERE ad = ?"), { n, s(ad) });
         };
@@ -156,6 +167,7 @@ void yenidenSay(QSqlDatabase db)
         yaz("musteriler", musteri);
         yaz("siparisler", siparis);
         yaz("bekleyensiparis", bekleyen);
+        yaz("siparistutar", tutar);
         Migrations::exec(db, QStringLiteral("COMMIT"));
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

@@ -117,9 +117,12 @@ CREATE TRIGGER IF NOT EXISTS siparisler_sayac_degis AFTER UPDATE ON siparisler F
 CREATE TRIGGER IF NOT EXISTS cagrilar_degisiklik AFTER UPDATE ON cagrilar FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'degisiklik';
 CREATE TRIGGER IF NOT EXISTS siparisler_degisiklik AFTER UPDATE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + 1 WHERE ad = 'degisiklik';
 CREATE TRIGGER IF NOT EXISTS siparisler_sayac_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - 1 WHERE ad = 'siparisler' OR (ad = 'bekleyensiparis' AND coalesce(old.durum <> 'TESLİM EDİLDİ' and old.durum <> 'İPTAL EDİLDİ', 0) = 1);
+CREATE TRIGGER IF NOT EXISTS siparisler_tutar_ekle AFTER INSERT ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + coalesce(new.tutar, 0) * 100 WHERE ad = 'siparistutar';
+CREATE TRIGGER IF NOT EXISTS siparisler_tutar_degis AFTER UPDATE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + coalesce(new.tutar, 0) * 100 - coalesce(old.tutar, 0) * 100 WHERE ad = 'siparistutar' AND NOT (new.tutar <=> old.tutar);
+CREATE TRIGGER IF NOT EXISTS siparisler_tutar_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - coalesce(old.tutar, 0) * 100 WHERE ad = 'siparistutar';
 
 -- Filled from the rows already there when the table is new; kept by the triggers from then on.
-INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0);
+INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0), ('siparistutar', (select cast(coalesce(sum(tutar), 0) * 100 as signed) from siparisler));
 
 -- Calls with the caller's name and the branch name; every call is listed (left joins).
 CREATE OR REPLACE SQL SECURITY INVOKER VIEW mustericagrilari AS

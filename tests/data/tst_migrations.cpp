@@ -45,6 +45,7 @@ class tst_migrations : public QObject
 
 private Q_SLOTS:
     void upgradeOfTheFirstSchema();
+    void keptOrderSumAddedToKeptCounts();
     void existingUsersKeepTheNewScreensRights();
     void userNamesStoredTwiceAreReportedAndKept();
 };
@@ -94,7 +95,7 @@ void tst_migrations::upgradeOfTheFirstSchema()
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select aktif from urunler")).toInt(), 1);
     // The server-kept totals are filled from the rows that were there, and the change marker starts.
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select group_concat(ad, '=', deger order by ad) from sayaclar")).toString(),
-        QStringLiteral("bekleyensiparis=1,cagrilar=1,degisiklik=0,musteriler=1,siparisler=1"));
+        QStringLiteral("bekleyensiparis=1,cagrilar=1,degisiklik=0,musteriler=1,siparisler=1,siparistutar=12550"));
     // The old calls belong to no desk; an update of a call or an order moves the marker.
     QVERIFY(TestDb::scalar(old, QStringLiteral("select masa from cagrilar")).isNull());
     DB_EXEC(old, QStringLiteral("update cagrilar set islemdurumu = 'CEVAPLANDI'"));
@@ -104,6 +105,27 @@ void tst_migrations::upgradeOfTheFirstSchema()
 // Every user of an older database could open the orders, calls, branches and reports screens:
 // the upgrade gives each of them those rights, read and write, once. A right kept twice becomes
 // one row, ticked where either was. Users made after the upgrade start from the column defaults.
+void tst_migrations::keptOrderSumAddedToKeptCounts()
+{
+    // A database of the schema before the orders' sum was kept: the counts and their triggers,
+    // without the sum's row and triggers.
+    TestDb::recreate(QStringLiteral("tst_migrations_toplam"));
+    QSqlDatabase db = TestDb::open(QStringLiteral("tst_migrations_toplam"), QStringLiteral("toplam"));
+    const QStringList current = fingerprint(db);
+    for (const char *t : { "siparisler_tutar_ekle", "siparisler_tutar_degis", "siparisler_tutar_sil" })
+        DB_EXEC(db, QStringLiteral("drop trigger %1").arg(QLatin1String(t)));
+    DB_EXEC(db, QStringLiteral("delete from sayaclar where ad = 'siparistutar'"));
+    DB_EXEC(db, QStringLiteral("insert into siparisler (tutar, durum) values (10.25, 'HAZIRLANIYOR'), (null, null), (0.75, 'İPTAL EDİLDİ')"));
+
+    QVERIFY(Migrations::upgrade(db).applied.contains(QStringLiteral("sayaclar")));
+    QCOMPARE(fingerprint(db), current);
+    QCOMPARE(TestDb::scalar(db, QStringLiteral("select deger from sayaclar where ad = 'siparistutar'")).toLongLong(), 1100);
+    DB_EXEC(db, QStringLiteral("update siparisler set tutar = 1.10 where tutar is null"));
+    DB_EXEC(db, QStringLiteral("delete from siparisler where tutar = 0.75"));
+    QCOMPARE(TestDb::scalar(db, QStringLiteral("select deger from sayaclar where ad = 'siparistutar'")).toLongLong(), 1135);
+    QVERIFY(Migrations::upgrade(db).applied.isEmpty());
+}
+
 void tst_migrations::existingUsersKeepTheNewScreensRights()
 {
     TestDb::recreateEmpty(QStringLiteral("tst_migrations_rights"));

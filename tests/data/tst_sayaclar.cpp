@@ -1,8 +1,11 @@
-// The dashboard's six counts stay exact whoever writes: this program's datasets, a plain SQL
+// The dashboard's six counts, and the count and sum under the list of every order, stay exact
+// whoever writes: this program's datasets, a plain SQL
 // session of another desk, a restore of our backup, a restore of a peer's dump made before the
 // counts were kept by the server, and a start on a database whose triggers went missing.
 #include "dump.h"
+#include "dataset.h"
 #include "errors.h"
+#include "listetoplami.h"
 #include "migrations.h"
 #include "sayaclar.h"
 #include "testdb.h"
@@ -18,7 +21,7 @@ namespace
 const QString Db = QStringLiteral("t_sayaclar");
 
 // The counts as the dashboard defines them: the rows of each list, counted the slow way.
-Sayaclar::Degerler sayarak(QSqlDatabase db)
+Sayaclar::Degerler altiSayi(QSqlDatabase db)
 {
     const char *sorgular[] = {
         "select count(*) from cagrilar where tarih = curdate()",
@@ -43,6 +46,13 @@ QString yaz(const Sayaclar::Degerler &d)
 }
 
 // A few rows of every kind: today's and older calls, customers and orders in every state.
+// The six counts and the orders' count and sum, counted the slow way.
+QString sayarak(QSqlDatabase db)
+{
+    return yaz(altiSayi(db)) + QStringLiteral(" | ")
+        + TestDb::scalar(db, QStringLiteral("select concat(count(*), ' ', coalesce(sum(tutar), 0)) from siparisler")).toString();
+}
+
 void doldur(QSqlDatabase db)
 {
     TestDb::exec(db, QStringLiteral("insert into musteriler (adisoyadi, telefon1, kayittarih) values "
@@ -87,7 +97,19 @@ private Q_SLOTS:
     void labels();
 
 private:
-    Sayaclar::Degerler okunan() { return Sayaclar::oku(m_dm->istatistikquery, QDate::currentDate()); }
+    // As the desk reads them: the dashboard's counts, and the total row of the orders screen
+    // opened on every order.
+    QString okunan()
+    {
+        Dataset &q = m_dm->siparisdetayquery;
+        q.close();
+        q.setSql({ QStringLiteral(" select * from siparisdetay where id is not null "), QStringLiteral(" order by id desc") });
+        q.open();
+        const ListeToplami t = listeToplami(q, QStringLiteral("tutar"));
+        q.close();
+        const QString toplam = t.toplam == QLatin1String("0") ? QStringLiteral("0.00") : t.toplam;
+        return yaz(Sayaclar::oku(m_dm->istatistikquery, QDate::currentDate())) + QStringLiteral(" | %1 %2").arg(t.adet).arg(toplam);
+    }
 
     std::unique_ptr<Tdm> m_dm;
     QSqlDatabase m_db;
@@ -106,7 +128,7 @@ void tst_sayaclar::init()
 {
     TestDb::clearTables(m_db);
     doldur(m_db);
-    QCOMPARE(yaz(okunan()), yaz(sayarak(m_db)));
+    QCOMPARE(okunan(), sayarak(m_db));
 }
 
 void tst_sayaclar::exactAfterEveryWriter_data()
@@ -125,7 +147,7 @@ void tst_sayaclar::exactAfterEveryWriter_data()
 void tst_sayaclar::exactAfterEveryWriter()
 {
     QFETCH(QString, yazan);
-    const Sayaclar::Degerler once = okunan();
+    const QString once = okunan();
     Dataset &q = m_dm->islemquery;
     if (yazan == QLatin1String("program-ekle")) {
         q.setSql({ QStringLiteral("select * from cagrilar where id is not null") });
@@ -164,6 +186,8 @@ void tst_sayaclar::exactAfterEveryWriter()
         TestDb::exec(m_db, QStringLiteral("update siparisler set durum = null where id = 4"));
         TestDb::exec(m_db, QStringLiteral("update siparisler set teslimtarihi = curdate()"));
         TestDb::exec(m_db, QStringLiteral("update cagrilar set tarih = curdate()"));
+        TestDb::exec(m_db, QStringLiteral("update siparisler set tutar = tutar + 0.05 where id = 2"));
+        TestDb::exec(m_db, QStringLiteral("update siparisler set tutar = null where id = 3"));
     } else if (yazan == QLatin1String("yedek")) {
         // A backup of a bigger database restored over this one.
         const QString kaynak = Db + QStringLiteral("_kaynak");
@@ -174,7 +198,7 @@ void tst_sayaclar::exactAfterEveryWriter()
         const QString dosya = m_dir.filePath(QStringLiteral("yedek.sql"));
         MyDump(TestDb::settings(kaynak)).backupToFile(dosya);
         MyDump(TestDb::settings(Db)).restoreFromFile(dosya);
-        QCOMPARE(yaz(sayarak(m_db)), yaz(sayarak(k)));
+        QCOMPARE(sayarak(m_db), sayarak(k));
         // Later writes still move the counts.
         doldur(m_db);
     } else if (yazan == QLatin1String("tetiksiz")) {
@@ -183,9 +207,9 @@ void tst_sayaclar::exactAfterEveryWriter()
         Migrations::upgrade(m_db);
         doldur(m_db);
     }
-    const Sayaclar::Degerler sonra = sayarak(m_db);
+    const QString sonra = sayarak(m_db);
     QVERIFY2(sonra != once, "the case must change the counts");
-    QCOMPARE(yaz(okunan()), yaz(sonra));
+    QCOMPARE(okunan(), sonra);
 }
 
 void tst_sayaclar::restoreOfOldPeerDumpIsRecounted()
@@ -203,17 +227,17 @@ void tst_sayaclar::restoreOfOldPeerDumpIsRecounted()
     calistir(QStringLiteral("mariadb-dump"), { QStringLiteral("--single-transaction"), eski }, QString(), dosya);
 
     MyDump(TestDb::settings(Db)).restoreFromFile(dosya);
-    QCOMPARE(yaz(okunan()), yaz(sayarak(e)));
+    QCOMPARE(okunan(), sayarak(e));
     // The restore brought back tables without triggers: they are in place again.
     doldur(m_db);
     TestDb::exec(m_db, QStringLiteral("delete from siparisler where id = 1"));
-    QCOMPARE(yaz(okunan()), yaz(sayarak(m_db)));
+    QCOMPARE(okunan(), sayarak(m_db));
 
     // The same file through the mariadb client, which knows nothing of the counts: the next
     // start (the upgrade) puts them right.
     calistir(QStringLiteral("mariadb"), { QStringLiteral("--default-character-set=utf8mb4"), Db }, dosya, QString());
     Migrations::upgrade(m_db);
-    QCOMPARE(yaz(okunan()), yaz(sayarak(e)));
+    QCOMPARE(okunan(), sayarak(e));
 }
 
 void tst_sayaclar::labels()
