@@ -236,6 +236,17 @@ void CallDesk::yenidenDene()
     }
 }
 
+void CallDesk::musteriAc(const QVariant &musterino)
+{
+    Dataset &musteri = m_dm.musteriquery;
+    musteri.close();
+    musteri.clearSql();
+    musteri.addSql(QStringLiteral(" select * from musteriler where id is not null"));
+    musteri.addSql(QStringLiteral(" and id= :musteri "));
+    musteri.setParam(QStringLiteral("musteri"), musterino);
+    musteri.open();
+}
+
 QString CallDesk::musteriBul(const QString &numara)
 {
     // The caller: the first customer with this number as phone 1 or phone 2.
@@ -375,12 +386,7 @@ CallDesk::Alma CallDesk::cagriyiAl(const QString &musterino, const QString &numa
 
     Dataset &musteri = m_dm.musteriquery;
     if (musterino != QLatin1String("0")) {
-        musteri.close();
-        musteri.clearSql();
-        musteri.addSql(QStringLiteral(" select * from musteriler where id is not null"));
-        musteri.addSql(QStringLiteral(" and id= :musteri "));
-        musteri.setParam(QStringLiteral("musteri"), musterino);
-        musteri.open();
+        musteriAc(musterino);
         if (musteri.recordCount() > 0) {
             siparisbaslat();
         } else {
@@ -390,8 +396,10 @@ CallDesk::Alma CallDesk::cagriyiAl(const QString &musterino, const QString &numa
             beklemeyeDon();
         }
     } else {
+        // The new record goes into a result of no customer: the dataset's text of a list of
+        // every customer would read them all first.
         if (!musteri.isOpen())
-            musteri.open();
+            musteriAc(0);
         musteri.append();
         m_dm.siparislerquery.close();
         musteri.setValue(QStringLiteral("telefon1"), numara);
@@ -485,12 +493,7 @@ bool CallDesk::musteriyiKaydet()
         if (var != QLatin1String("0")) {
             yeni = false;
             musteri.cancel();
-            musteri.close();
-            musteri.clearSql();
-            musteri.addSql(QStringLiteral(" select * from musteriler where id is not null"));
-            musteri.addSql(QStringLiteral(" and id= :musteri "));
-            musteri.setParam(QStringLiteral("musteri"), var);
-            musteri.open();
+            musteriAc(var);
         } else {
             musteri.post();
         }

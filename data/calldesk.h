@@ -134,6 +134,8 @@ private:
     // Marks the current call with a state and the current customer's key.
     void cagriguncelle(const QString &durum);
     QString musteriBul(const QString &numara);
+    // Opens the customer dataset on the one customer `musterino` (none for "0").
+    void musteriAc(const QVariant &musterino);
     // Inserts a call; with a journal key, an insert already done returns the row stored then.
     int cagriEkle(const QString &musterino, const QString &numara, const QString &hat, const QDateTime &zaman,
         const QString &kimlik);

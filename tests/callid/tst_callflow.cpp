@@ -36,6 +36,7 @@ private Q_SLOTS:
     void cleanup();
 
     void unknownCallerBecomesCustomerAndOrder();
+    void newCallerRecordReadsNoOtherCustomer();
     void knownCallerByPhone2ReceiptOfTheNewOrder();
     void secondCallWhileBusyWaits();
     void islemYapTakesUpTheSelectedCall();
@@ -193,6 +194,18 @@ QString TestCallFlow::makbuz()
     p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), m_pdf, QStringLiteral("-") });
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void TestCallFlow::newCallerRecordReadsNoOtherCustomer()
+{
+    // The first unknown caller after the start: the new record is not added to a list of every
+    // customer (a million at a chain), which would be read whole before the page turned.
+    DB_EXEC(m_ortam->db(), QStringLiteral("insert into musteriler (adisoyadi, telefon1) select concat('M', seq), seq from seq_1_to_1200"));
+    zil("05321234567", "1");
+    fazBekle(Faz::YeniMusteri);
+    QCOMPARE(dm().musteriquery.recordCount(), 1);
+    QCOMPARE(dm().musteriquery.state(), Dataset::State::Insert);
+    QCOMPARE(dm().musteriquery.asString(QStringLiteral("telefon1")), QStringLiteral("05321234567"));
 }
 
 void TestCallFlow::unknownCallerBecomesCustomerAndOrder()
