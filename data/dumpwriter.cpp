@@ -138,9 +138,18 @@ QList<DumpWriter::Table> DumpWriter::tables()
     QSqlQuery q = run(m_db,
         QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE, IFNULL(TABLE_ROWS, 0) FROM information_schema.TABLES"
                        " WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"));
-    while (q.next())
-        list.append(Table { q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong() });
+    while (q.next()) {
+        Table t { q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong() };
+        if (derivedRows(t.name))
+            t.rows = 0;
+        list.append(t);
+    }
     return list;
+}
+
+bool DumpWriter::derivedRows(const QString &table)
+{
+    return table == QLatin1String("musteri_ngram");
 }
 
 void DumpWriter::write(QIODevice &out)
@@ -245,7 +254,8 @@ void DumpWriter::writeTable(const Table &t)
                        "DROP TABLE IF EXISTS %1;\n"
                        "%2;\n\n")
             .arg(ident(t.name), keys.create));
-    writeRows(t, columns(t.name));
+    if (!derivedRows(t.name))
+        writeRows(t, columns(t.name));
     if (!keys.alter.isEmpty())
         put(QStringLiteral("--\n-- Indexes for table %1\n--\n\n%2;\n\n").arg(ident(t.name), keys.alter));
     writeTriggers(t);

@@ -38,6 +38,10 @@ public:
     // Writes the script to an open device.
     void write(QIODevice &out);
 
+    // A table the backup writes without its rows: the database makes them again from other
+    // tables (the customer search's index) when the upgrade after a restore runs.
+    static bool derivedRows(const QString &table);
+
 private:
     struct Column {
         QString name;

@@ -1,5 +1,6 @@
 #include "migrations.h"
 
+#include "aramaindeksi.h"
 #include "errors.h"
 #include "sayaclar.h"
 #include "sqlerror.h"
@@ -30,6 +31,12 @@ bool kuladUnique(QSqlDatabase db, Result &result);
 bool sayaclar(QSqlDatabase db, Result &)
 {
     return Sayaclar::kur(db);
+}
+
+// The runs of four letters of every customer's search text (data/aramaindeksi.h).
+bool musteriNgram(QSqlDatabase db, Result &)
+{
+    return AramaIndeksi::kur(db);
 }
 
 // The customers' folded search column (as in schema.sql) and its index.
@@ -91,6 +98,7 @@ const Step steps[] = {
     { "kullanicilar.kulad unique", kuladUnique },
     { "cagrilar_kimlik", cagrilarKimlik },
     { "cagrilar_masa", cagrilarMasa },
+    { "musteri_ngram", musteriNgram },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)

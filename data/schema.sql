@@ -124,6 +124,19 @@ CREATE TRIGGER IF NOT EXISTS siparisler_tutar_sil AFTER DELETE ON siparisler FOR
 -- Filled from the rows already there when the table is new; kept by the triggers from then on.
 INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0), ('siparistutar', (select cast(coalesce(sum(tutar), 0) * 100 as signed) from siparisler));
 
+-- The customer search's index: every run of four letters of a customer's search text, with the
+-- customer (data/aramaindeksi.h). Kept by the triggers; a backup carries it without rows.
+CREATE TABLE IF NOT EXISTS musteri_ngram (
+    gram    VARCHAR(4) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,
+    musteri INT NOT NULL,
+    PRIMARY KEY (gram, musteri),
+    KEY musteri_ngram_musteri (musteri)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+CREATE TRIGGER IF NOT EXISTS musteriler_ngram_ekle AFTER INSERT ON musteriler FOR EACH ROW INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(new.arama, seq, 4), new.Id FROM seq_1_to_182 WHERE seq <= char_length(new.arama) - 3;
+CREATE TRIGGER IF NOT EXISTS musteriler_ngram_degis AFTER UPDATE ON musteriler FOR EACH ROW INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(new.arama, seq, 4), new.Id FROM seq_1_to_182 WHERE seq <= char_length(new.arama) - 3 AND NOT (new.arama <=> old.arama AND new.Id = old.Id);
+CREATE TRIGGER IF NOT EXISTS musteriler_ngram_sil AFTER DELETE ON musteriler FOR EACH ROW DELETE FROM musteri_ngram WHERE musteri = old.Id;
+INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(m.arama, seq, 4), m.Id FROM musteriler m JOIN seq_1_to_182 ON seq <= char_length(m.arama) - 3;
+
 -- Calls with the caller's name and the branch name; every call is listed (left joins).
 CREATE OR REPLACE SQL SECURITY INVOKER VIEW mustericagrilari AS
 select c.Id AS id,m.adisoyadi AS adisoyadi,c.telefon AS telefon,c.tarih AS tarih,c.saat AS saat,c.islemdurumu AS islemdurumu,c.hat AS hat,s.subeadi AS subeadi

@@ -1,4 +1,5 @@
 #include "dump_helper.h"
+#include "dumpwriter.h"
 
 #include "errors.h"
 #include "testdb.h"
@@ -115,6 +116,9 @@ QMap<QString, QString> fingerprint(QSqlDatabase db)
                 hash.addData("\n");
             }
             result.insert(name, QStringLiteral("view ") + QString::fromLatin1(hash.result().toHex()));
+        } else if (DumpWriter::derivedRows(name)) {
+            // Made from the customers by the upgrade after a restore, not carried by a backup.
+            result.insert(name, QStringLiteral("derived"));
         } else {
             if (!q.exec(QStringLiteral("checksum table ") + quoted) || !q.next())
                 throw DbError(q.lastError().text());

@@ -2,6 +2,7 @@
 // that only their owner reads, and the check of a backup without a database.
 #include "dump.h"
 #include "dump_helper.h"
+#include "dumpwriter.h"
 #include "dumpverify.h"
 #include "errors.h"
 #include "testdb.h"
@@ -31,7 +32,8 @@ private:
     static Tdm::ConnectionSettings settings(const QString &database);
     static bool gzipTool(const QStringList &args, const QString &in, const QString &out);
     static void cut(const QString &from, const QString &to, double part);
-    QMap<QString, qint64> rowCounts();
+    // The source's rows per table; `ours`: as our backup writes them.
+    QMap<QString, qint64> rowCounts(bool ours);
 
     QTemporaryDir m_dir;
 };
@@ -69,7 +71,7 @@ void TestDumpGzip::cut(const QString &from, const QString &to, double part)
     out.write(all.left(qsizetype(all.size() * part)));
 }
 
-QMap<QString, qint64> TestDumpGzip::rowCounts()
+QMap<QString, qint64> TestDumpGzip::rowCounts(bool ours)
 {
     QSqlDatabase db = TestDb::open(Source, QStringLiteral("gzsrc"));
     QMap<QString, qint64> counts;
@@ -78,7 +80,8 @@ QMap<QString, qint64> TestDumpGzip::rowCounts()
                              " and table_type = 'BASE TABLE'"));
     while (list.next()) {
         const QString name = list.value(0).toString();
-        counts.insert(name, TestDb::scalar(db, QStringLiteral("select count(*) from `%1`").arg(name)).toLongLong());
+        // A backup carries the search index's structure only.
+        counts.insert(name, ours && DumpWriter::derivedRows(name) ? 0 : TestDb::scalar(db, QStringLiteral("select count(*) from `%1`").arg(name)).toLongLong());
     }
     return counts;
 }
@@ -183,7 +186,7 @@ void TestDumpGzip::verify()
     QMap<QString, qint64> rows;
     for (const auto &t : s.tables)
         rows.insert(t.name, t.rows);
-    QCOMPARE(rows, rowCounts());
+    QCOMPARE(rows, rowCounts(!file.contains(QLatin1String("peer"))));
     QSqlDatabase db = TestDb::open(Source, QStringLiteral("gzsrc"));
     QCOMPARE(s.views.size(),
         TestDb::scalar(db, QStringLiteral("select count(*) from information_schema.views where table_schema = database()"))

@@ -47,7 +47,7 @@ void TestDumpRoundTrip::initTestCase()
     TestDb::recreate(Source);
     DumpTest::seedHostile(TestDb::open(Source, QStringLiteral("src")));
     m_source = DumpTest::fingerprint(TestDb::open(Source, QStringLiteral("src")));
-    QCOMPARE(m_source.size(), 14); // 10 tables, a sequence and 3 views
+    QCOMPARE(m_source.size(), 15); // 11 tables, a sequence and 3 views
     m_structure = DumpTest::structure(TestDb::open(Source, QStringLiteral("src")));
     m_file = backup(QStringLiteral("full.sql"));
 }
@@ -180,8 +180,9 @@ void TestDumpRoundTrip::smallStatementsAndProgress()
         writer.writeFile(path);
     }
     QVERIFY(calls > 10);
-    // The last 5: the server-kept totals and the change marker.
-    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 5));
+    // The last 6: the server-kept totals, the orders' sum and the change marker. The search
+    // index's rows are not written.
+    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 6));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();

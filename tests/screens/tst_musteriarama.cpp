@@ -1,5 +1,7 @@
 // The customer search of the customers screen and the picker: a piece of the name or of either
-// phone, with Turkish case folding, the typed text bound as a value, the rows in key order.
+// phone, with Turkish case folding, the typed text bound as a value, the rows in key order; and
+// the index of runs of four letters behind it, which every writer keeps.
+#include "migrations.h"
 #include "musteriarama.h"
 #include "testdb.h"
 
@@ -20,8 +22,11 @@ private Q_SLOTS:
     void initTestCase();
     void finds_data();
     void finds();
+    void indexFollowsEveryWriter();
 
 private:
+    QStringList ara(const QString &typed);
+
     std::unique_ptr<Tdm> m_dm;
     QSqlDatabase m_db;
 };
@@ -63,6 +68,8 @@ void tst_musteriarama::finds_data()
     QTest::newRow("single quote")                 << QStringLiteral("o'b")         << QStringList{ obrien };
     QTest::newRow("double quote")                 << QStringLiteral("\"bob\"")     << QStringList{ obrien };
     QTest::newRow("statement text stays a value") << QStringLiteral("'); drop table musteriler; --") << QStringList{};
+    QTest::newRow("wildcard between runs")        << QStringLiteral("nci %50 ün")  << QStringList{ inci };
+    QTest::newRow("run no customer has")          << QStringLiteral("zzzz")        << QStringList{};
     QTest::newRow("empty finds everyone")         << QString()                     << QStringList{ ali, ayse, hala, obrien, inci, veli, ilik };
 }
 
@@ -70,13 +77,39 @@ void tst_musteriarama::finds()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, names);
+    QCOMPARE(ara(typed), names);
+    QCOMPARE(TestDb::scalar(m_db, QStringLiteral("select count(*) from musteriler")).toInt(), 7);
+}
+
+QStringList tst_musteriarama::ara(const QString &typed)
+{
     Dataset &q = m_dm->islemquery;
     musteriAra(q, typed);
     QStringList found;
     for (int r = 0; r < q.recordCount(); ++r)
         found << q.valueAt(r, QStringLiteral("adisoyadi")).toString();
-    QCOMPARE(found, names);
-    QCOMPARE(TestDb::scalar(m_db, QStringLiteral("select count(*) from musteriler")).toInt(), 7);
+    return found;
+}
+
+void tst_musteriarama::indexFollowsEveryWriter()
+{
+    // Another desk's plain SQL: a new customer, renamed, then deleted.
+    TestDb::exec(m_db, QStringLiteral("insert into musteriler (adisoyadi, telefon1) values ('Zeynep Kalkan', '05001239876')"));
+    QCOMPARE(ara(QStringLiteral("239876")), QStringList{ QStringLiteral("Zeynep Kalkan") });
+    QVERIFY2(m_dm->islemquery.sqlText().contains(QLatin1String("musteri_ngram")), "a rare run goes through the index");
+    TestDb::exec(m_db, QStringLiteral("update musteriler set adisoyadi = 'Zeynep Doğan' where telefon1 = '05001239876'"));
+    QCOMPARE(ara(QStringLiteral("DOĞAN")), QStringList{ QStringLiteral("Zeynep Doğan") });
+    QCOMPARE(ara(QStringLiteral("kalkan")), QStringList{});
+    TestDb::exec(m_db, QStringLiteral("delete from musteriler where telefon1 = '05001239876'"));
+    QCOMPARE(ara(QStringLiteral("239876")), QStringList{});
+    QCOMPARE(TestDb::scalar(m_db, QStringLiteral("select count(*) from musteri_ngram n left join musteriler m on m.Id = n.musteri"
+                                                  " where m.Id is null")).toInt(), 0);
+
+    // Emptied, as a restore of a backup leaves it: the upgrade at the next start fills it again.
+    TestDb::exec(m_db, QStringLiteral("delete from musteri_ngram"));
+    QVERIFY(Migrations::upgrade(m_db).applied.contains(QStringLiteral("musteri_ngram")));
+    QCOMPARE(ara(QStringLiteral("ışık")), QStringList{ QStringLiteral("ALİ IŞIK") });
+    QVERIFY(Migrations::upgrade(m_db).applied.isEmpty());
 }
 
 QTEST_MAIN(tst_musteriarama)

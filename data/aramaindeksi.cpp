@@ -1,0 +1,131 @@
+#include "aramaindeksi.h"
+
+#include "migrations.h"
+#include "ozetsorgu.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace AramaIndeksi {
+
+namespace
+{
+// Names and bodies exactly as in schema.sql: the upgrade's check compares the server's copies.
+struct Tetik {
+    const char *ad;
+    const char *zaman;
+    const char *govde;
+};
+
+// The runs of one text: positions 1 .. length - 3 of it. The text is at most 182 letters.
+#define PARCALAR(r)                                                                                \
+    "INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(" r ".arama, seq, 4), " r \
+    ".Id FROM seq_1_to_182 WHERE seq <= char_length(" r ".arama) - 3"
+
+const Tetik tetikler[] = {
+    { "musteriler_ngram_ekle", "AFTER INSERT ON musteriler", PARCALAR("new") },
+    { "musteriler_ngram_degis", "AFTER UPDATE ON musteriler", PARCALAR("new") " AND NOT (new.arama <=> old.arama AND new.Id = old.Id)" },
+    { "musteriler_ngram_sil", "AFTER DELETE ON musteriler", "DELETE FROM musteri_ngram WHERE musteri = old.Id" },
+};
+
+const char *const tabloSql = "CREATE TABLE IF NOT EXISTS musteri_ngram (\n"
+                             "    gram    VARCHAR(4) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,\n"
+                             "    musteri INT NOT NULL,\n"
+                             "    PRIMARY KEY (gram, musteri),\n"
+                             "    KEY musteri_ngram_musteri (musteri)\n"
+                             ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci";
+
+QString s(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+} // namespace
+
+bool kur(QSqlDatabase db)
+{
+    if (!Migrations::hasTable(db, QStringLiteral("musteriler"))
+        || !Migrations::hasColumn(db, QStringLiteral("musteriler"), QStringLiteral("arama")))
+        return false;
+    bool degisti = false;
+    if (!Migrations::hasTable(db, QStringLiteral("musteri_ngram"))) {
+        Migrations::exec(db, s(tabloSql));
+        degisti = true;
+    }
+    for (const Tetik &t : tetikler) {
+        if (!Migrations::hasTrigger(db, s(t.ad))) {
+            Migrations::exec(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 %2 FOR EACH ROW %3").arg(s(t.ad), s(t.zaman), s(t.govde)));
+            degisti = true;
+        }
+    }
+    // Emptied by a restore (a backup carries the table without its rows) or never filled.
+    const bool bos = Migrations::scalar(db,
+                         QStringLiteral("select not exists(select 1 from musteri_ngram) and "
+                                        "exists(select 1 from musteriler where char_length(arama) >= 4)"))
+                         .toBool();
+    if (degisti || bos) {
+        yenidenKur(db);
+        return true;
+    }
+    return false;
+}
+
+void yenidenKur(QSqlDatabase db)
+{
+    // Rows stored meanwhile add their own runs through the triggers; IGNORE keeps them once.
+    Migrations::exec(db, QStringLiteral("DELETE FROM musteri_ngram"));
+    Migrations::exec(db, QStringLiteral("INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(m.arama, seq, 4), m.Id"
+                                        " FROM musteriler m JOIN seq_1_to_182 ON seq <= char_length(m.arama) - 3"));
+}
+
+QString enSeyrekParca(QSqlDatabase db, const QString &aranan)
+{
+    // Folded by the server exactly as the column is. The result's length is declared: a bound
+    // value's is not known when the statement is prepared. A run of the first 400 letters is a
+    // run of the whole text as well.
+    QSqlQuery q = ozetSorgu(db,
+        QStringLiteral("select cast(replace(replace(replace(lower(cast(? as char(400) character set utf8mb4) collate "
+                       "utf8mb4_turkish_ci),'â','a'),'î','i'),'û','u') as char(400) character set utf8mb4)"),
+        { aranan });
+    if (!q.next())
+        return QString();
+    const QList<uint> harfler = q.value(0).toString().toUcs4();
+    // Runs that LIKE reads letter for letter: none with a wildcard or the escape character.
+    QStringList parcalar;
+    QSet<QString> gorulen;
+    for (int i = 0; i + 4 <= harfler.size(); ++i) {
+        const QList<uint> run = harfler.mid(i, 4);
+        const QString parca = QString::fromUcs4(reinterpret_cast<const char32_t *>(run.constData()), 4);
+        if (parca.contains(QLatin1Char('%')) || parca.contains(QLatin1Char('_')) || parca.contains(QLatin1Char('\\')))
+            continue;
+        if (!gorulen.contains(parca)) {
+            gorulen.insert(parca);
+            parcalar << parca;
+        }
+    }
+    if (parcalar.isEmpty())
+        return QString();
+    // Each run's customers counted up to just past the limit, in one statement.
+    QStringList sutunlar;
+    QVariantList degerler;
+    for (const QString &p : parcalar) {
+        sutunlar << QStringLiteral("(select count(*) from (select 1 from musteri_ngram where gram = ? limit %1) x)")
+                        .arg(AdayUstSiniri + 1);
+        degerler << p;
+    }
+    QSqlQuery sayim = ozetSorgu(db, QStringLiteral("select ") + sutunlar.join(QLatin1Char(',')), degerler);
+    if (!sayim.next())
+        return QString();
+    int enAz = AdayUstSiniri + 1;
+    QString secilen;
+    for (int i = 0; i < parcalar.size(); ++i) {
+        const int n = sayim.value(i).toInt();
+        if (n < enAz) {
+            enAz = n;
+            secilen = parcalar.at(i);
+        }
+    }
+    return secilen;
+}
+
+} // namespace AramaIndeksi
