@@ -227,13 +227,10 @@ bool Tdm::baglantiDene(int saniye)
     } catch (const AppError &e) {
         m_sonBaglantiHatasi = DbError::connectFailure(e.message(), 0);
     }
+    // The next ordinary open uses the settings' own timeout again (every open puts the settings
+    // on the connection). The open connection keeps the server it is on: the settings' list of
+    // servers is no server name.
     m_conn = ayar;
-    // The next ordinary open uses the settings' own timeout again.
-    const QString name = QLatin1String(ConnectionName);
-    if (QSqlDatabase::contains(name)) {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        applySettings(db, m_conn);
-    }
     return isConnected();
 }
 

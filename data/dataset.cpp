@@ -126,26 +126,32 @@ QVariant Dataset::param(const QString &name) const
 void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead,
                        const QVector<QPair<QString, QVariant>> &extra)
 {
+    sendWithRetry(query, forRead, [&](QSqlQuery &q, bool &sent) {
+        if (m_paramNames.isEmpty() && extra.isEmpty()) {
+            sent = true;
+            return q.exec(text);
+        }
+        if (!q.prepare(text))
+            return false;
+        // Bind every parameter, unset ones as NULL: with a missing value the driver would
+        // silently bind nothing at all.
+        for (const QString &p : std::as_const(m_paramNames))
+            q.bindValue(QLatin1Char(':') + p, m_params.value(p.toLower()));
+        for (const auto &e : extra)
+            q.bindValue(QLatin1Char(':') + e.first, e.second);
+        sent = true;
+        return q.exec();
+    });
+}
+
+void Dataset::sendWithRetry(QSqlQuery &query, bool forRead, const SendFn &send)
+{
     for (int attempt = 0;; ++attempt) {
         query = QSqlQuery(m_dm->connection());
         query.setForwardOnly(true);
         query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        bool ok;
-        if (m_paramNames.isEmpty() && extra.isEmpty()) {
-            ok = query.exec(text);
-        } else {
-            ok = query.prepare(text);
-            if (ok) {
-                // Bind every parameter, unset ones as NULL: with a missing value the driver
-                // would silently bind nothing at all.
-                for (const QString &p : std::as_const(m_paramNames))
-                    query.bindValue(QLatin1Char(':') + p, m_params.value(p.toLower()));
-                for (const auto &e : extra)
-                    query.bindValue(QLatin1Char(':') + e.first, e.second);
-                ok = query.exec();
-            }
-        }
-        if (ok)
+        bool sent = false;
+        if (send(query, sent))
             return;
         const QSqlError err = query.lastError();
         const int code = nativeCode(err);
@@ -158,14 +164,31 @@ void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead,
             continue;
         }
         if (isConnectionLost(code)) {
+            // A transaction does not survive its link: the caller must hear of that too.
+            const bool inTransaction = m_dm->inTransaction();
             m_dm->dropConnection();
-            // "Gone away" means the statement never reached the server: connect and send it once
-            // more. A link lost during a statement may have run it, so only a read is sent again.
-            if (attempt < 4 && (code == 2006 || (code == 2013 && forRead)))
+            // "Gone away", or a link found lost while the statement was being prepared, means it
+            // never ran: connect and send it once more. A link lost while the statement ran may
+            // have run it, so then only a read is sent again.
+            if (!inTransaction && attempt < 4 && (code == 2006 || !sent || (code == 2013 && forRead)))
                 continue;
         }
         throw DbError(serverText(err), code);
     }
+}
+
+QSqlQuery Dataset::storeRow(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query;
+    sendWithRetry(query, false, [&](QSqlQuery &q, bool &sent) {
+        if (!q.prepare(sql))
+            return false;
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        sent = true;
+        return q.exec();
+    });
+    return query;
 }
 
 void Dataset::open()
@@ -290,14 +313,6 @@ void Dataset::setupFields(const QSqlRecord &record)
         m_fields << f;
         m_sourceColumn << c;
     }
-}
-
-void Dataset::failed(const QSqlQuery &q) const
-{
-    const int code = nativeCode(q.lastError());
-    if (isConnectionLost(code))
-        m_dm->dropConnection();
-    throw DbError(serverText(q.lastError()), code);
 }
 
 // --- Paged lists ------------------------------------------------------------------------------

@@ -148,6 +148,15 @@ private:
     void deriveParams();
     void runQuery(QSqlQuery &query, const QString &text, bool forRead,
                   const QVector<QPair<QString, QVariant>> &extra = {});
+    // Sends a statement until it succeeds, or fails in a way that must reach the caller: a lost
+    // deadlock or lock wait outside a transaction, or a link that was gone before the statement
+    // ran (a read also when it was lost under the statement), is tried again a few times. `send`
+    // prepares, binds and executes the statement on a fresh query of the connection, and sets
+    // its flag just before the statement is executed.
+    using SendFn = std::function<bool(QSqlQuery &, bool &sent)>;
+    void sendWithRetry(QSqlQuery &query, bool forRead, const SendFn &send);
+    // A row's insert, update or delete with positional values, sent as sendWithRetry says.
+    QSqlQuery storeRow(const QString &sql, const QVariantList &values);
     static QString pageableBase(const QString &text, bool *ascending);
     bool openPaged(const QString &base, bool ascending);
     QString pageSql(const QString &where, bool forward, int limit) const;
@@ -168,7 +177,6 @@ private:
     void storeUpdate();
     void rereadRow(int row);
     QVariant fitToField(int column, const QVariant &v) const;
-    [[noreturn]] void failed(const QSqlQuery &query) const;
 
     Tdm *m_dm;
     QString m_name;

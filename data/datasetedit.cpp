@@ -119,12 +119,7 @@ void Dataset::storeInsert()
     const QString sql = cols.isEmpty()
         ? QStringLiteral("insert into `%1` () values ()").arg(table)
         : QStringLiteral("insert into `%1` (%2) values (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    QSqlQuery q(m_dm->connection());
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    if (!q.exec())
-        failed(q);
+    const QSqlQuery q = storeRow(sql, values);
     const int key = keyColumn();
     if (key >= 0) {
         const QVariant id = q.lastInsertId();
@@ -150,13 +145,9 @@ void Dataset::storeUpdate()
     if (sets.isEmpty())
         return;
     const QVariant keyValue = m_modified.value(key) ? rowAt(m_editRow)->value(key) : m_buffer.at(key);
-    QSqlQuery q(m_dm->connection());
-    q.prepare(QStringLiteral("update `%1` set %2 where `%3`=?").arg(table, sets.join(QLatin1Char(',')), m_fields.at(key).name));
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    q.bindValue(values.size(), keyValue);
-    if (!q.exec())
-        failed(q);
+    values << keyValue;
+    storeRow(QStringLiteral("update `%1` set %2 where `%3`=?").arg(table, sets.join(QLatin1Char(',')), m_fields.at(key).name),
+        values);
 }
 
 // After a store the row shows what the server holds (defaults, cut texts, exact decimals).
@@ -245,11 +236,8 @@ void Dataset::remove()
     const int key = keyColumn();
     if (table.isEmpty() || key < 0)
         throw DbError(QStringLiteral("%1: no table or key to delete the row by").arg(m_name));
-    QSqlQuery q(m_dm->connection());
-    q.prepare(QStringLiteral("delete from `%1` where `%2`=?").arg(table, m_fields.at(key).name));
-    q.bindValue(0, rowAt(m_current)->value(key));
-    if (!q.exec())
-        failed(q);
+    storeRow(QStringLiteral("delete from `%1` where `%2`=?").arg(table, m_fields.at(key).name),
+        { rowAt(m_current)->value(key) });
     const int row = m_current;
     removeHeldRow(row);
     Q_EMIT rowRemoved(row);

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void tlsDeskRefusesServerItCannotVerify();
     void firstServerThatAnswersIsUsed();
     void lockWaitIsSentAgainOnlyOutsideTransactions();
+    void savedRowsAreSentAgainWhereSafe();
 
 private:
     Tdm::ConnectionSettings tlsSettings() const;
@@ -241,6 +242,62 @@ void TestServerLink::lockWaitIsSentAgainOnlyOutsideTransactions()
     DB_EXEC(other, QStringLiteral("rollback"));
     QCOMPARE(TestDb::scalar(TestDb::open(QStringLiteral("t_serverlink")), QStringLiteral("select subeadi from subeler where id = 1")).toString(),
         QStringLiteral("Şube 1"));
+}
+
+void TestServerLink::savedRowsAreSentAgainWhereSafe()
+{
+    // A record saved through a dataset (an order, a customer) meets what a statement meets on a
+    // busy server or a cluster: a lost lock wait (a certification failure reads as a deadlock),
+    // and a link that its server dropped while the desk was idle.
+    QSqlDatabase other = TestDb::open(QStringLiteral("t_serverlink"), QStringLiteral("otherdesk3"));
+    DB_EXEC(other, QStringLiteral("delete from subeler"));
+    DB_EXEC(other, QStringLiteral("insert into subeler (id, subeadi) values (1, 'Merkez')"));
+    Dataset lock(m_dm.get(), QStringLiteral("lock"));
+    lock.setSql({ QStringLiteral("set session innodb_lock_wait_timeout = 1") });
+    lock.execute();
+
+    Dataset d(m_dm.get(), QStringLiteral("subeler"));
+    d.setSql({ QStringLiteral("select * from subeler") });
+    d.open();
+    QCOMPARE(d.recordCount(), 1);
+    DB_EXEC(other, QStringLiteral("begin"));
+    DB_EXEC(other, QStringLiteral("select * from subeler where id = 1 for update"));
+    d.edit();
+    d.setValue(QStringLiteral("subeadi"), QStringLiteral("Çarşı"));
+    // The other desk's session ends after 1.5 s, while post() waits.
+    QThread *killer = QThread::create([s = TestDb::settings(QStringLiteral("t_serverlink")),
+                                          id = TestDb::scalar(other, QStringLiteral("select connection_id()")).toLongLong()] {
+        QThread::msleep(1500);
+        {
+            QSqlDatabase k = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("killer2"));
+            k.setHostName(s.host);
+            k.setPort(s.port);
+            k.setUserName(s.user);
+            k.setPassword(s.password);
+            k.setDatabaseName(s.database);
+            if (k.open())
+                QSqlQuery(k).exec(QStringLiteral("kill %1").arg(id));
+            k.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("killer2"));
+    });
+    killer->start();
+    d.post(); // the first try loses its 1 s wait
+    killer->wait();
+    delete killer;
+    QSqlDatabase check = TestDb::open(QStringLiteral("t_serverlink"), QStringLiteral("check"));
+    QCOMPARE(TestDb::scalar(check, QStringLiteral("select subeadi from subeler where id = 1")).toString(),
+        QStringLiteral("Çarşı"));
+
+    // The server ended this desk's session while it sat idle: the save finds the link gone
+    // before its statement left, connects again and stores the row once.
+    const qlonglong mine = TestDb::scalar(m_dm->connection(), QStringLiteral("select connection_id()")).toLongLong();
+    DB_EXEC(check, QStringLiteral("kill %1").arg(mine));
+    d.append();
+    d.setValue(QStringLiteral("subeadi"), QStringLiteral("Liman"));
+    d.post();
+    QVERIFY(d.value(QStringLiteral("id")).toInt() > 1);
+    QCOMPARE(TestDb::scalar(check, QStringLiteral("select count(*) from subeler where subeadi = 'Liman'")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestServerLink)

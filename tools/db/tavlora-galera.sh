@@ -82,6 +82,9 @@ innodb-flush-log-at-trx-commit=2
 max-allowed-packet=64M
 binlog-format=ROW
 innodb-autoinc-lock-mode=2
+# A Galera node keeps a binary log of its own: without this, only an administrator could create
+# the schema's triggers, so restoring a backup as the application user would fail.
+log-bin-trust-function-creators=1
 wsrep-on=ON
 wsrep-provider=$provider
 wsrep-cluster-name=tavlora

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlDatabase>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -133,10 +134,14 @@ int HeadlessDesk::run()
     });
     // An idle operator looks at the pending list (which the desk keeps current) now and then.
     QTimer idle;
-    connect(&idle, &QTimer::timeout, this, [this] { takeUpPending(); });
+    connect(&idle, &QTimer::timeout, this, [this] {
+        reportServer();
+        takeUpPending();
+    });
     idle.start(100);
 
     say("ready " + desk.masa().toUtf8());
+    reportServer();
     const int rc = QCoreApplication::exec();
     UiServices::install(nullptr);
     m_desk = nullptr;
@@ -153,6 +158,20 @@ void HeadlessDesk::reportStored()
             const bool thisRing = m_ringReceived > 0 && k.numara == m_ringNumber;
             say(line("stored", k.id, k.numara) + ' ' + QByteArray::number(thisRing ? m_ringReceived : 0));
         }
+    }
+}
+
+void HeadlessDesk::reportServer()
+{
+    // The server this desk's connection is on now; a desk whose server died names the next one
+    // as soon as it has connected again.
+    if (!m_dm || !m_dm->isConnected())
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(Tdm::ConnectionName), false);
+    const QByteArray server = db.hostName().toLatin1() + ':' + QByteArray::number(db.port());
+    if (server != m_server) {
+        m_server = server;
+        say("server " + server + ' ' + QByteArray::number(monotonicMicros()));
     }
 }
 

@@ -20,6 +20,8 @@ class Tdm;
 //   taken ID NUMBER MICROS          this desk took call ID up (its caller is on the desk)
 //   done ID                         call ID is finished (saved or cancelled), the desk is idle
 //   refused ID                      another desk had call ID (the claim was refused)
+//   server HOST:PORT MICROS         the desk's connection is on this server (at the start, and
+//                                   again whenever it moved to another, e.g. after its node died)
 //   error TEXT                      something failed; the desk goes on
 // The desk ends when its standard input closes, after the call in hand.
 class HeadlessDesk : public QObject
@@ -45,6 +47,7 @@ private:
     void finishCall(int cagri, bool save);
     void takeUpPending();
     void reportStored();
+    void reportServer();
     void fail(const QString &text);
 
     Options m_options;
@@ -57,6 +60,7 @@ private:
     qint64 m_noticeAt = 0; // when the operator turns to the waiting call (0: not yet seen)
     qint64 m_ringReceived = 0; // while a ring is being handled: when it was read
     QString m_ringNumber;
+    QByteArray m_server; // the server last reported
     bool m_save = false; // the call in hand ends with an order
     bool m_stopping = false;
 };

@@ -169,6 +169,25 @@ int LoadCheck::report(
             << Qt::endl;
     }
     out << QStringLiteral("all       %1          %2").arg(times(allStored), times(allTaken)) << Qt::endl;
+    // Where each desk's connection was, and, after the hook, whether it went on.
+    int failedOver = 0;
+    for (int k = 0; k < log.desks.size(); ++k) {
+        const QStringList servers = log.servers.value(k);
+        failedOver += servers.size() > 1;
+        out << QStringLiteral("servers %1 %2").arg(log.desks.at(k), servers.join(QStringLiteral(" > ")));
+        if (log.hookAt > 0)
+            out << QStringLiteral(" | after the hook: rings %1 stored %2 taken up %3")
+                       .arg(log.ringsAfterHook.value(k))
+                       .arg(log.storedAfterHook.value(k))
+                       .arg(log.takenAfterHook.value(k));
+        out << QStringLiteral(" | mark %1").arg(log.deskMarks.value(k)) << Qt::endl;
+    }
+    if (log.hookAt > 0)
+        out << QStringLiteral("hook ran %1 s after the first ring, at %2; exit %3")
+                   .arg(double(log.hookAt - log.ringStart) / 1e6, 0, 'f', 1)
+                   .arg(log.hookWall)
+                   .arg(log.hookExit)
+            << Qt::endl;
     out << QStringLiteral(
         "ring→stored in parts: box to desk (pseudo-terminal, desk busy) %1 ms, desk to stored "
         "(journal, insert, pending list) %2 ms (p50 / p99)")
@@ -212,7 +231,7 @@ int LoadCheck::report(
     out << QStringLiteral(
         "result sent=%1 stored=%2 lost=%3 stored_twice=%4 taken=%5 taken_twice=%6 refused=%7 "
         "wrong_claim=%8 orders=%9 order_twice=%10 waiting=%11 errors=%12 stored_p99_ms=%13 "
-        "taken_p99_ms=%14 customer_twice=%15")
+        "taken_p99_ms=%14 customer_twice=%15 failed_over=%16")
                .arg(log.sent)
                .arg(stored)
                .arg(lost)
@@ -228,8 +247,11 @@ int LoadCheck::report(
                .arg(percentile(allStored, 0.99), 0, 'f', 1)
                .arg(percentile(allTaken, 0.99), 0, 'f', 1)
                .arg(customerTwice)
+               .arg(failedOver)
         << Qt::endl;
-    const bool sound = lost == 0 && twice == 0 && withoutKey == 0 && takenTwice == 0 && orderTwice == 0
+    // A run whose hook (the fault it was to meet) failed is not the run that was asked for.
+    const bool hookOk = log.hookAt == 0 || log.hookExit == 0;
+    const bool sound = hookOk && lost == 0 && twice == 0 && withoutKey == 0 && takenTwice == 0 && orderTwice == 0
         && wrongClaim == 0 && customerTwice == 0 && log.endedEarly == 0 && log.undelivered == 0;
     return sound ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTime>
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
@@ -118,6 +119,8 @@ void readDesk(Desk &d, int k, LoadLog &log)
             QList<qint64> &times = log.ringAt[log.desks.at(k) + QLatin1Char('|') + number];
             if (!times.isEmpty()) {
                 const qint64 at = times.takeFirst();
+                if (log.hookAt > 0 && at >= log.hookAt)
+                    log.storedAfterHook[k] += 1;
                 log.ringOfCall.insert(id, at);
                 log.storedMs[k] << f.at(3).toLongLong() - at;
                 const qint64 got = f.value(4).toLongLong();
@@ -129,6 +132,8 @@ void readDesk(Desk &d, int k, LoadLog &log)
             log.numberOfCall.insert(id, number);
         } else if (f.at(0) == "taken" && f.size() >= 4) {
             log.taken << LoadLog::Taken { f.at(1).toInt(), k, f.at(3).toLongLong() };
+            if (log.hookAt > 0 && f.at(3).toLongLong() >= log.hookAt)
+                log.takenAfterHook[k] += 1;
             const QString number = QString::fromLatin1(f.at(2));
             log.waiting.remove(number);
             log.inHand.insert(number, k);
@@ -137,6 +142,11 @@ void readDesk(Desk &d, int k, LoadLog &log)
             const QString number = log.takenNumber.value(f.at(1).toInt());
             if (log.inHand.value(number, -1) == k)
                 log.inHand.remove(number);
+        } else if (f.at(0) == "server" && f.size() >= 2) {
+            QStringList &s = log.servers[k];
+            const QString server = QString::fromLatin1(f.at(1));
+            if (s.isEmpty() || s.last() != server)
+                s << server;
         } else if (f.at(0) == "refused") {
             ++log.refused;
         } else if (f.at(0) == "error") {
@@ -176,6 +186,7 @@ int LoadRun::run()
         Desk &d = desks[k];
         log.desks << QStringLiteral("masa%1").arg(k + 1);
         log.deskMarks << QString();
+        log.servers << QStringList();
         if (!d.box.open()) {
             out << "tavlora-load: no pseudo-terminal for desk " << k + 1 << Qt::endl;
             return 2;
@@ -245,9 +256,23 @@ int LoadRun::run()
     const int total = int(m_options.rate * m_options.seconds);
     const double interval = 1e6 / m_options.rate;
     log.ringStart = monotonicMicros();
+    QProcess hook;
+    hook.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    hook.setStandardOutputFile(QProcess::nullDevice()); // the report alone is on standard output
+    const auto hookDue = [&] {
+        if (m_options.hookSeconds < 0 || log.hookAt > 0
+            || monotonicMicros() - log.ringStart < qint64(m_options.hookSeconds * 1e6))
+            return;
+        const QStringList cmd = QProcess::splitCommand(m_options.hookCommand);
+        log.hookAt = monotonicMicros();
+        log.hookWall = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        if (!cmd.isEmpty())
+            hook.start(cmd.first(), cmd.mid(1));
+    };
     for (int i = 0; i < total; ++i) {
         const qint64 due = log.ringStart + qint64(double(i) * interval);
         while (monotonicMicros() < due) {
+            hookDue();
             readAll();
             // Asleep until just before the ring is due, waking now and then for the desks' lines.
             const qint64 left = due - monotonicMicros();
@@ -288,10 +313,20 @@ int LoadRun::run()
         }
         log.waiting.insert(number, k);
         log.rings[number] += 1;
+        if (log.hookAt > 0)
+            log.ringsAfterHook[k] += 1;
         log.ringAt[log.desks.at(k) + QLatin1Char('|') + number] << at;
         ++log.sent;
     }
     log.ringEnd = monotonicMicros();
+    hookDue(); // a hook due at the very end of the ringing still runs
+    if (log.hookAt > 0) {
+        if (hook.state() != QProcess::NotRunning && !hook.waitForFinished(60000))
+            hook.kill(), hook.waitForFinished(5000);
+        log.hookExit = hook.exitStatus() == QProcess::NormalExit && hook.error() != QProcess::FailedToStart
+            ? hook.exitCode()
+            : -1;
+    }
 
     // The desks take up what still waits; the run goes on until nothing waits, or the drain's
     // time is up.

@@ -36,6 +36,15 @@ struct LoadLog {
     int undelivered = 0; // rings the desk's box would not take (the desk stopped reading)
     int endedEarly = 0; // desks that ended before the run told them to
     qint64 ringStart = 0, ringEnd = 0;
+    // Each desk's servers in the order its connection was on them (a failover adds one).
+    QList<QStringList> servers;
+    // The hook (a command run once mid-run, e.g. one that kills a database node): when it ran,
+    // by the monotonic clock and by the wall clock, and how it ended (-1: did not run or end).
+    qint64 hookAt = 0;
+    QString hookWall;
+    int hookExit = -1;
+    // Per desk, from the hook on: rings sent to it, of those stored, calls it took up.
+    QHash<int, int> ringsAfterHook, storedAfterHook, takenAfterHook;
 };
 
 // The load run: N headless desks, each with a caller-ID box of its own (a pseudo-terminal), rung
@@ -55,6 +64,8 @@ public:
         int drainSeconds = 20; // at most this long for the desks to take up what waits
         qint64 serverPid = 0; // the server process, for its CPU time (0: not measured)
         QString ini; // velorin.ini with the connection settings
+        double hookSeconds = -1; // run hookCommand this long after the first ring (< 0: never)
+        QString hookCommand; // a program and its arguments, split as a shell would, run by no shell
     };
 
     explicit LoadRun(const Options &options);

@@ -2,14 +2,19 @@
 //
 //   tavlora-load run --ini PATH [--desks N] [--rate R] [--seconds T] [--seed S] [--pause-ms P]
 //                    [--react-ms M] [--repeat-share F] [--drain-seconds D]
-//                    [--server-dir DIR | --server-pid PID]
+//                    [--server-dir DIR | --server-pid PID] [--hook-at H --hook COMMAND]
 //       starts N headless desks, each with a caller-ID box of its own, rings them at R calls a
 //       second in all for T seconds, lets them take up what waits (at most D seconds), and
 //       reports calls sent, stored, lost, taken up twice, the ring-to-stored and ring-to-taken-up
 //       times, and the processor time of the server (its pid from DIR/pid, a tools/db folder)
 //       and of the desks. Exit 0 when no call was lost, stored twice or taken up by two desks.
 //       P is the operator's typing time; an idle operator turns to a waiting call at once, or
-//       after a random 0..M ms (each desk its own) when M is given.
+//       after a random 0..M ms (each desk its own) when M is given. COMMAND (a program and its
+//       arguments, split as a shell would, run without one) runs once, H seconds after the first
+//       ring: a fault to meet mid-run, e.g. "tools/db/tavlora-galera.sh kill DIR 2". The report
+//       then says where each desk's connection went and what it did after it; a failed COMMAND
+//       fails the run. With several servers in the settings' ip=, desk k's list starts at
+//       server k (modulo their number), so the desks are spread over them.
 //   tavlora-load desk --tty PORT --dir FOLDER [--pause-ms P] [--react-ms M] [--seed S]
 //       one headless desk (started by run), with its settings in FOLDER/velorin.ini.
 //
@@ -30,7 +35,7 @@ int usage()
         << "usage: tavlora-load run --ini PATH [--desks N] [--rate R] [--seconds T] [--seed S] [--pause-ms "
            "P]\n"
            "                        [--react-ms M] [--repeat-share F] [--drain-seconds D]\n"
-           "                        [--server-dir DIR | --server-pid PID]\n"
+           "                        [--server-dir DIR | --server-pid PID] [--hook-at H --hook COMMAND]\n"
            "       tavlora-load desk --tty PORT --dir FOLDER [--pause-ms P] [--react-ms M] [--seed S]\n";
     return 2;
 }
@@ -63,6 +68,9 @@ int main(int argc, char **argv)
             o.serverPid = value("--server-pid", QStringLiteral("0")).toLongLong();
             if (!value("--server-dir").isEmpty())
                 o.serverPid = serverPidFromFolder(value("--server-dir"));
+            o.hookCommand = value("--hook");
+            if (!o.hookCommand.isEmpty())
+                o.hookSeconds = qBound(0.0, value("--hook-at", QStringLiteral("0")).toDouble(), o.seconds);
             if (o.ini.isEmpty())
                 return usage();
             return LoadRun(o).run();
