@@ -474,18 +474,17 @@ bool CallDesk::musteriyiKaydet()
     // Two desks registering the same new caller at once: one at a time per number, and the
     // number looked up again just before the insert, so the second finds the first's customer.
     const QString anahtar = QStringLiteral("tavlora-musteri-") + m_aktifNumara.left(40);
-    QSqlDatabase db = m_dm.connection();
     const auto kilitle = [&](const QString &sql) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        q.addBindValue(anahtar);
-        if (!q.exec())
-            sorguHatasi(q.lastError());
-        return q.next() && q.value(0).toInt() == 1;
+        // A dataset's statement: sent again on a new link when the server had dropped this one.
+        Dataset q(&m_dm, QStringLiteral("musterikilidi"));
+        q.setSql({ sql });
+        q.setParam(QStringLiteral("ad"), anahtar);
+        q.open();
+        return q.recordCount() > 0 && q.value(QStringLiteral("sonuc")).toInt() == 1;
     };
     const bool numarali = !m_aktifNumara.trimmed().isEmpty();
     // Not granted within ten seconds: nothing is stored; the record stays as typed for another try.
-    if (numarali && !kilitle(QStringLiteral("select get_lock(?, 10)")))
+    if (numarali && !kilitle(QStringLiteral("select get_lock(:ad, 10) as sonuc")))
         throw AppError(QStringLiteral("Bu numara başka bir masada kaydediliyor. Biraz sonra tekrar kaydedin."));
     bool yeni = true;
     try {
@@ -499,11 +498,11 @@ bool CallDesk::musteriyiKaydet()
         }
     } catch (...) {
         if (numarali)
-            kilitle(QStringLiteral("select release_lock(?)"));
+            kilitle(QStringLiteral("select release_lock(:ad) as sonuc"));
         throw;
     }
     if (numarali)
-        kilitle(QStringLiteral("select release_lock(?)"));
+        kilitle(QStringLiteral("select release_lock(:ad) as sonuc"));
     return yeni;
 }
 

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void aPendingCallIsTakenUpOnce_data();
     void aPendingCallIsTakenUpOnce();
     void sameNewNumberOnTwoDesks();
+    void newCustomerIsSavedAfterTheServerDroppedTheLink();
     void idleDeskFollowsOthers();
     void claimsOfAStoppedDeskAreFreedAtItsStart();
 
@@ -152,6 +153,23 @@ void TestMasalar::sameNewNumberOnTwoDesks()
     b->siparisbaslat();
     QCOMPARE(b->faz(), CallDesk::Faz::Siparis);
     QCOMPARE(m_dmB->siparislerquery.value(QStringLiteral("musterino")), m_dmB->musteriquery.value(QStringLiteral("id")));
+}
+
+void TestMasalar::newCustomerIsSavedAfterTheServerDroppedTheLink()
+{
+    // The desk's server ended its session (a node that died, a restart) while the operator typed
+    // the new caller's record: saving it connects again and stores the customer once.
+    b->telkaydet(QStringLiteral("05557771111"), 1);
+    QCOMPARE(b->faz(), CallDesk::Faz::YeniMusteri);
+    m_dmB->musteriquery.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Deniz Kaya"));
+    m_dmB->musteriquery.setValue(QStringLiteral("adres1"), QStringLiteral("Moda 2"));
+    QSqlQuery id(m_dmB->connection());
+    QVERIFY(id.exec(QStringLiteral("select connection_id()")) && id.next());
+    DB_EXEC(m_ortam->db(), QStringLiteral("kill %1").arg(id.value(0).toLongLong()));
+    QVERIFY(b->musteriyiKaydet());
+    QCOMPARE(deger(QStringLiteral("select count(*) from musteriler where telefon1 = '05557771111'")).toInt(), 1);
+    b->siparisbaslat();
+    QCOMPARE(b->faz(), CallDesk::Faz::Siparis);
 }
 
 void TestMasalar::idleDeskFollowsOthers()

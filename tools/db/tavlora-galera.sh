@@ -177,6 +177,13 @@ cmd_setup() {
         create user if not exists '$user'@'127.0.0.1' identified by '$q';
         grant all privileges on \`$dbname\`.* to '$user'@'localhost';
         grant all privileges on \`$dbname\`.* to '$user'@'127.0.0.1';"
+    # Done when every node has applied it: a desk that connects to another node at once finds
+    # its user and its tables there.
+    local i
+    for i in $(seq 1 $nodes); do
+        answers "$dir" "$i" || continue
+        client "$dir" "$i" "$dbname" -e "set session wsrep_sync_wait = 1; select count(*) from sayaclar" >/dev/null
+    done
 }
 
 [ -f "$provider" ] || die "galera-4 is not installed ($provider)"

@@ -63,6 +63,9 @@ LoadCheck::LoadCheck(const Tdm::ConnectionSettings &settings)
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), CheckConnection);
     ServerLink::open(m_db, settings);
+    // On a Galera node, reads wait for every write the cluster committed before them, wherever it
+    // was made (a plain server has no such setting, and needs none).
+    QSqlQuery(m_db).exec(QStringLiteral("set session wsrep_sync_wait = 1"));
 }
 
 LoadCheck::~LoadCheck()
