@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,12 +42,24 @@ Tmusteriaraform::Tmusteriaraform(QLineEdit *hedef, QWidget *parent)
     ust->addWidget(label);
     ust->addWidget(suiedit1, 1);
     ust->addWidget(XiButton1);
+    lblSinir = adlandir(new QLabel(QStringLiteral("İlk %1 müşteri gösteriliyor.")
+                                        .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(Sinir)),
+                            this),
+        "lblSinir");
+    btnTumu = adlandir(new QPushButton(QStringLiteral("Tümünü Göster"), this), "btnTumu");
+    btnTumu->setAutoDefault(false);
+    auto *alt = new QHBoxLayout;
+    alt->addWidget(lblSinir, 1);
+    alt->addWidget(btnTumu);
+    sinirGoster(false);
     auto *duzen = new QVBoxLayout(this);
     duzen->addLayout(ust);
     duzen->addWidget(DBAdvGrid1, 1);
+    duzen->addLayout(alt);
 
     connect(suiedit1, &QLineEdit::textChanged, this, [this] { guarded([this] { XiButton1Click(); }); });
     connect(XiButton1, &QPushButton::clicked, this, [this] { guarded([this] { XiButton1Click(); }); });
+    connect(btnTumu, &QPushButton::clicked, this, [this] { guarded([this] { btnTumuClick(); }); });
     connect(DBAdvGrid1, &DbGrid::rowActivated, this, [this] { guarded([this] { DBAdvGrid1DblClick(); }); });
     suiedit1->installEventFilter(this);
     DBAdvGrid1->installEventFilter(this);
@@ -98,7 +111,19 @@ void Tmusteriaraform::FormShow()
 
 void Tmusteriaraform::XiButton1Click()
 {
-    musteriAra(dm().islemquery, suiedit1->text());
+    sinirGoster(musteriAra(dm().islemquery, suiedit1->text(), Sinir));
+}
+
+void Tmusteriaraform::btnTumuClick()
+{
+    sinirGoster(musteriAra(dm().islemquery, suiedit1->text()));
+    DBAdvGrid1->setFocus();
+}
+
+void Tmusteriaraform::sinirGoster(bool sinirli)
+{
+    lblSinir->setVisible(sinirli);
+    btnTumu->setVisible(sinirli);
 }
 
 void Tmusteriaraform::DBAdvGrid1DblClick()

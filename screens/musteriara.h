@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class DbGrid;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,8 +22,12 @@ public:
 
     // Every customer, in the database's order.
     void FormShow();
-    // Live search over name, phone 1 and phone 2; runs on every change of the search text.
+    // Live search over name, phone 1 and phone 2; runs on every change of the search text. A
+    // text that matches very many customers lists the first Sinir of them, with a note and
+    // "Tümünü Göster" (btnTumu), which lists every match.
     void XiButton1Click();
+    void btnTumuClick();
+    static constexpr int Sinir = 1000;
     // Hands back the current row's phone 1 and closes.
     void DBAdvGrid1DblClick();
     // Hands back the current row's phone 1 (or clears the box when the list is empty).
@@ -31,6 +36,8 @@ public:
     QLineEdit *suiedit1 = nullptr;
     QPushButton *XiButton1 = nullptr;
     DbGrid *DBAdvGrid1 = nullptr;
+    QLabel *lblSinir = nullptr;
+    QPushButton *btnTumu = nullptr;
 
     void done(int result) override;
 
@@ -39,6 +46,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void sinirGoster(bool sinirli);
+
     QPointer<QLineEdit> m_hedef;
     bool m_gosterildi = false;
 };

@@ -4,7 +4,7 @@
 #include "datamodule.h"
 #include "dataset.h"
 
-void musteriAra(Dataset &q, const QString &aranan)
+bool musteriAra(Dataset &q, const QString &aranan, int sinir)
 {
     // A text with a rare run of four letters: only the customers that have the run are tested
     // (in key order, as the whole list reads). Otherwise every customer is, a page at a time.
@@ -20,8 +20,12 @@ void musteriAra(Dataset &q, const QString &aranan)
     q.addSql(QStringLiteral(" and arama like concat('%',replace(replace(replace(lower(:ara collate "
                             "utf8mb4_turkish_ci),'â','a'),'î','i'),'û','u'),'%') collate utf8mb4_bin"));
     // An empty box finds everyone, as "%%" did: the text must not go in as NULL.
+    const bool sinirli = parca.isEmpty() && sinir > 0;
     if (!parca.isEmpty())
         q.addSql(QStringLiteral(" order by Id"));
+    else if (sinirli)
+        q.addSql(QStringLiteral(" order by Id limit ") + QString::number(sinir));
     q.setParam(QStringLiteral("ara"), aranan.isNull() ? QStringLiteral("") : aranan);
     q.open();
+    return sinirli && q.recordCount() >= sinir;
 }

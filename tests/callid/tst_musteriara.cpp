@@ -10,6 +10,7 @@
 #include "testdb.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void handBack_data();
     void handBack();
     void everyKeystrokeSearches();
+    void commonTextListsTheFirstThousand();
     void secOpensThePickerModally();
     void ringLeavesThePickersList();
 
@@ -177,6 +179,33 @@ void TestMusteriAra::everyKeystrokeSearches()
     QTest::keyClick(ara.suiedit1, Qt::Key_Backspace);
     // An empty text lists everyone with a name or a number.
     QCOMPARE(liste().size(), 6);
+}
+
+void TestMusteriAra::commonTextListsTheFirstThousand()
+{
+    // 1,500 "Yılmaz" customers: a text too short for the index lists the first thousand and says
+    // so; "Tümünü Göster" lists every one. A longer text is narrowed by the index and listed whole.
+    DB_EXEC(m_ortam->db(),
+        QStringLiteral("insert into musteriler (adisoyadi, telefon1) select concat('Yılmaz ', seq), concat('0532', lpad(seq, 7, '0')) "
+                       "from seq_1_to_1500"));
+    Tmusteriaraform ara(kontrol<QLineEdit>(*f, "suiEdit1"), f.get());
+    ara.show();
+    yaz(ara.suiedit1, QStringLiteral("YIL"));
+    QCOMPARE(dm().islemquery.recordCount(), Tmusteriaraform::Sinir);
+    QVERIFY(ara.lblSinir->isVisible());
+    QCOMPARE(ara.lblSinir->text(), QStringLiteral("İlk 1.000 müşteri gösteriliyor."));
+    QCOMPARE(liste().first(), QStringLiteral("Yılmaz 1"));
+    QTest::mouseClick(ara.btnTumu, Qt::LeftButton);
+    QCOMPARE(dm().islemquery.recordCount(), 1500);
+    QVERIFY(!ara.lblSinir->isVisible() && !ara.btnTumu->isVisible());
+
+    yaz(ara.suiedit1, QStringLiteral("maz"));
+    QCOMPARE(dm().islemquery.recordCount(), 1500);
+    QVERIFY(!ara.lblSinir->isVisible());
+    ara.suiedit1->clear();
+    yaz(ara.suiedit1, QStringLiteral("0001234"));
+    QCOMPARE(liste(), QStringList { QStringLiteral("Yılmaz 1234") });
+    QVERIFY(!ara.lblSinir->isVisible());
 }
 
 void TestMusteriAra::secOpensThePickerModally()
