@@ -2,6 +2,7 @@
 // five headless desks spread over the nodes take calls while one node is killed with SIGKILL.
 // No call is lost or taken up twice, the desks of the dead node go on through another node,
 // and a backup made through a node restores through another. Skipped without galera-4.
+#include "calldesk.h"
 #include "datamodule.h"
 #include "serverlink.h"
 
@@ -104,6 +105,7 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void desksOnTwoNodesRegisterANewNumberOnce();
     void deskOfKilledNodeGoesOnWithoutLosingCalls();
     void backupThroughOneNodeRestoresThroughAnother();
 
@@ -209,6 +211,37 @@ QVariant TestGalera::scalar(QSqlDatabase db, const QString &sql) const
         return QVariant();
     }
     return q.value(0);
+}
+
+void TestGalera::desksOnTwoNodesRegisterANewNumberOnce()
+{
+    // A new caller rang on two desks, one on node 1 and one on node 3. The first saves the
+    // record; the second, saving a moment later, finds that customer on its own node.
+    Tdm dmA, dmB;
+    dmA.setConnectionSettings(settings({ 1 }));
+    dmB.setConnectionSettings(settings({ 3 }));
+    CallDesk a(dmA), b(dmB);
+    for (int i = 0; i < 20; ++i) {
+        const QString numara = QStringLiteral("0533000%1").arg(i, 4, 10, QLatin1Char('0'));
+        b.telkaydet(numara, 1);
+        a.telkaydet(numara, 1);
+        QCOMPARE(a.faz(), CallDesk::Faz::YeniMusteri);
+        QCOMPARE(b.faz(), CallDesk::Faz::YeniMusteri);
+        for (Tdm *dm : { &dmA, &dmB }) {
+            dm->musteriquery.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Ece Yılmaz ") + numara);
+            dm->musteriquery.setValue(QStringLiteral("adres1"), QStringLiteral("Kadıköy"));
+        }
+        QVERIFY(a.musteriyiKaydet());
+        QVERIFY2(!b.musteriyiKaydet(), qPrintable(numara));
+        QCOMPARE(dmB.musteriquery.value(QStringLiteral("id")), dmA.musteriquery.value(QStringLiteral("id")));
+        a.kayitIptal();
+        b.kayitIptal();
+    }
+    QSqlDatabase db = open(2, Db, QStringLiteral("kayit"));
+    QCOMPARE(scalar(db, QStringLiteral("select count(*) - count(distinct telefon1) from musteriler")).toInt(), 0);
+    // The load run below counts its own rows.
+    QSqlQuery(db).exec(QStringLiteral("delete from cagrilar"));
+    QSqlQuery(db).exec(QStringLiteral("delete from musteriler"));
 }
 
 void TestGalera::deskOfKilledNodeGoesOnWithoutLosingCalls()
