@@ -298,6 +298,18 @@ void TestServerLink::savedRowsAreSentAgainWhereSafe()
     d.post();
     QVERIFY(d.value(QStringLiteral("id")).toInt() > 1);
     QCOMPARE(TestDb::scalar(check, QStringLiteral("select count(*) from subeler where subeadi = 'Liman'")).toInt(), 1);
+
+    // Inside a transaction the lost link is the caller's to hear of: the transaction went with
+    // it, and the statement sent again on a new link would run on its own, outside it.
+    m_dm->beginTransaction();
+    const qlonglong inTx = TestDb::scalar(m_dm->connection(), QStringLiteral("select connection_id()")).toLongLong();
+    DB_EXEC(check, QStringLiteral("kill %1").arg(inTx));
+    d.edit();
+    d.setValue(QStringLiteral("subeadi"), QStringLiteral("Gece"));
+    QVERIFY_THROWS_EXCEPTION(DbError, d.post());
+    d.cancel();
+    m_dm->rollback();
+    QCOMPARE(TestDb::scalar(check, QStringLiteral("select count(*) from subeler where subeadi = 'Gece'")).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestServerLink)
