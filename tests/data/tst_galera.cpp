@@ -24,7 +24,8 @@ namespace
 const QString Db = QStringLiteral("tavlora");
 const QString GeriDb = QStringLiteral("tavlora_geri");
 const QString User = QStringLiteral("tavlora_app");
-constexpr int Killed = 2; // the node killed mid-run (1..3)
+// The node killed mid-run: the first of the list, where the run's own check reads too.
+constexpr int Killed = 1;
 
 QString galeraScript()
 {
@@ -311,8 +312,15 @@ void TestGalera::deskOfKilledNodeGoesOnWithoutLosingCalls()
         0);
     const int orders = scalar(db, QStringLiteral("select count(*) from siparisler")).toInt();
     QCOMPARE(scalar(db, QStringLiteral("select count(distinct cagrino) from siparisler")).toInt(), orders);
+    // Every order's call was answered, but for a save whose link died under it: the order may
+    // have been stored before the node died while the desk heard of a failure and cancelled the
+    // call. Such a save is a desk error in the report, so there are at most that many.
+    const int unknown = scalar(db, QStringLiteral("select count(*) from siparisler s join cagrilar c on c.Id = s.cagrino"
+                                                  " where c.islemdurumu <> 'CEVAPLANDI'"))
+                            .toInt();
+    QVERIFY2(unknown <= r.value(QStringLiteral("errors")).toInt(), qPrintable(QString::number(unknown)));
     QCOMPARE(scalar(db, QStringLiteral("select count(*) from cagrilar where islemdurumu = 'CEVAPLANDI'")).toInt(),
-        orders);
+        orders - unknown);
     for (const char *t : { "cagrilar", "musteriler", "siparisler" })
         QCOMPARE(scalar(db, QStringLiteral("select deger from sayaclar where ad = '%1'").arg(QLatin1String(t))).toInt(),
             scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toInt());
@@ -330,9 +338,9 @@ void TestGalera::backupThroughOneNodeRestoresThroughAnother()
             writeIni(QStringLiteral("yedek.ini"), { Killed, 3 }) })
                  .isNull());
 
-    // A fresh database, restored through node 1 as the application user.
+    // A fresh database, restored through node 2 as the application user.
     QVERIFY(!run(galeraScript(),
-        { QStringLiteral("sql"), m_cluster, QStringLiteral("1"), QStringLiteral("-e"),
+        { QStringLiteral("sql"), m_cluster, QStringLiteral("2"), QStringLiteral("-e"),
             QStringLiteral("create database %1 character set utf8mb4 collate utf8mb4_turkish_ci;"
                            " grant all privileges on %1.* to '%2'@'127.0.0.1';"
                            " grant all privileges on %1.* to '%2'@'localhost';")
@@ -340,7 +348,7 @@ void TestGalera::backupThroughOneNodeRestoresThroughAnother()
                  .isNull());
     QVERIFY(!run(yedek,
         { QStringLiteral("restore"), file, QStringLiteral("--ini"),
-            writeIni(QStringLiteral("geri.ini"), { Killed, 1 }, GeriDb) })
+            writeIni(QStringLiteral("geri.ini"), { Killed, 2 }, GeriDb) })
                  .isNull());
 
     // Read on node 3: what the backup held, replicated from the node that restored it.

@@ -1,5 +1,6 @@
 #include "loadreport.h"
 
+#include "errors.h"
 #include "loadrun.h"
 #include "serverlink.h"
 
@@ -60,12 +61,26 @@ CpuTimes CpuTimes::now(qint64 serverPid)
 }
 
 LoadCheck::LoadCheck(const Tdm::ConnectionSettings &settings)
+    : m_settings(settings)
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), CheckConnection);
     ServerLink::open(m_db, settings);
     // On a Galera node, reads wait for every write the cluster committed before them, wherever it
     // was made (a plain server has no such setting, and needs none).
     QSqlQuery(m_db).exec(QStringLiteral("set session wsrep_sync_wait = 1"));
+}
+
+QSqlDatabase LoadCheck::link()
+{
+    if (m_db.isOpen() && QSqlQuery(m_db).exec(QStringLiteral("select 1")))
+        return m_db;
+    try {
+        ServerLink::open(m_db, m_settings);
+        QSqlQuery(m_db).exec(QStringLiteral("set session wsrep_sync_wait = 1"));
+    } catch (const AppError &) {
+        // None answers now: the query below fails, and the run says so.
+    }
+    return m_db;
 }
 
 LoadCheck::~LoadCheck()
@@ -77,7 +92,7 @@ LoadCheck::~LoadCheck()
 
 int LoadCheck::lastCallId()
 {
-    QSqlQuery q(m_db);
+    QSqlQuery q(link());
     return q.exec(QStringLiteral("select coalesce(max(Id), 0) from cagrilar")) && q.next()
         ? q.value(0).toInt()
         : 0;
@@ -85,7 +100,7 @@ int LoadCheck::lastCallId()
 
 bool LoadCheck::settled(const QString &prefix, int firstId, int sent)
 {
-    QSqlQuery q(m_db);
+    QSqlQuery q(link());
     q.prepare(QStringLiteral("select count(*), coalesce(sum(islemdurumu = 'CEVAPSIZ'), 0) from cagrilar"
                              " where Id > ? and telefon like ?"));
     q.addBindValue(firstId);
@@ -97,7 +112,7 @@ int LoadCheck::report(
     QTextStream &out, const LoadLog &log, const QString &prefix, int firstId, const CpuTimes &cpu)
 {
     // The rows of the run's rings.
-    QSqlQuery q(m_db);
+    QSqlQuery q(link());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("select Id, telefon, islemdurumu, masa, kimlik is null from cagrilar"
                              " where Id > ? and telefon like ?"));

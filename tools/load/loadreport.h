@@ -39,5 +39,10 @@ public:
     int report(QTextStream &out, const LoadLog &log, const QString &prefix, int firstId, const CpuTimes &cpu);
 
 private:
+    // The check's connection; when its server went away (a cluster node killed by the run), it
+    // is opened again on the next server of the list.
+    QSqlDatabase link();
+
+    Tdm::ConnectionSettings m_settings;
     QSqlDatabase m_db;
 };
