@@ -20,7 +20,7 @@ struct Tetik {
 
 // The runs of one text: positions 1 .. length - 3 of it. The text is at most 182 letters.
 #define PARCALAR(r)                                                                                \
-    "INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(" r ".arama, seq, 4), " r \
+    "INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT substring(" r ".arama, seq, 4), " r \
     ".Id FROM seq_1_to_182 WHERE seq <= char_length(" r ".arama) - 3"
 
 const Tetik tetikler[] = {
@@ -45,7 +45,8 @@ QString s(const char *utf8)
 bool kur(QSqlDatabase db)
 {
     if (!Migrations::hasTable(db, QStringLiteral("musteriler"))
-        || !Migrations::hasColumn(db, QStringLiteral("musteriler"), QStringLiteral("arama")))
+        || !Migrations::hasColumn(db, QStringLiteral("musteriler"), QStringLiteral("arama"))
+        || !Migrations::hasTable(db, QStringLiteral("sayaclar")))
         return false;
     bool degisti = false;
     if (!Migrations::hasTable(db, QStringLiteral("musteri_ngram"))) {
@@ -58,10 +59,12 @@ bool kur(QSqlDatabase db)
             degisti = true;
         }
     }
-    // Emptied by a restore (a backup carries the table without its rows) or never filled.
+    // Emptied by a restore (a backup carries the table without its rows), never filled, or a
+    // rebuild that did not finish.
     const bool bos = Migrations::scalar(db,
-                         QStringLiteral("select not exists(select 1 from musteri_ngram) and "
-                                        "exists(select 1 from musteriler where char_length(arama) >= 4)"))
+                         QStringLiteral("select (not exists(select 1 from musteri_ngram) and "
+                                        "exists(select 1 from musteriler where char_length(arama) >= 4))"
+                                        " or coalesce((select deger from sayaclar where ad = 'aramaindeksi'), 0) <> 1"))
                          .toBool();
     if (degisti || bos) {
         yenidenKur(db);
@@ -72,10 +75,21 @@ bool kur(QSqlDatabase db)
 
 void yenidenKur(QSqlDatabase db)
 {
-    // Rows stored meanwhile add their own runs through the triggers; IGNORE keeps them once.
-    Migrations::exec(db, QStringLiteral("DELETE FROM musteri_ngram"));
-    Migrations::exec(db, QStringLiteral("INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(m.arama, seq, 4), m.Id"
+    // Built in a table without keys that has already taken the live one's place, so that every
+    // customer written from then on adds its runs to it (the rename waits for writers that have
+    // touched the old one to finish, and the fill below then sees their rows). The keys are
+    // added afterwards, sorted at once, dropping the runs a text has twice: much faster than
+    // filling a keyed table row by row. Searches do without the index until it is ready again.
+    Migrations::exec(db, QStringLiteral("UPDATE sayaclar SET deger = 0 WHERE ad = 'aramaindeksi'"));
+    Migrations::exec(db, QStringLiteral("DROP TABLE IF EXISTS musteri_ngram_yeni, musteri_ngram_eski"));
+    Migrations::exec(db, QStringLiteral("CREATE TABLE musteri_ngram_yeni (gram VARCHAR(4) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,"
+                                        " musteri INT NOT NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci"));
+    Migrations::exec(db, QStringLiteral("RENAME TABLE musteri_ngram TO musteri_ngram_eski, musteri_ngram_yeni TO musteri_ngram"));
+    Migrations::exec(db, QStringLiteral("DROP TABLE musteri_ngram_eski"));
+    Migrations::exec(db, QStringLiteral("INSERT INTO musteri_ngram (gram, musteri) SELECT substring(m.arama, seq, 4), m.Id"
                                         " FROM musteriler m JOIN seq_1_to_182 ON seq <= char_length(m.arama) - 3"));
+    Migrations::exec(db, QStringLiteral("ALTER IGNORE TABLE musteri_ngram ADD PRIMARY KEY (gram, musteri), ADD KEY musteri_ngram_musteri (musteri)"));
+    Migrations::exec(db, QStringLiteral("INSERT INTO sayaclar (ad, deger) VALUES ('aramaindeksi', 1) ON DUPLICATE KEY UPDATE deger = 1"));
 }
 
 QString enSeyrekParca(QSqlDatabase db, const QString &aranan)
@@ -113,13 +127,18 @@ QString enSeyrekParca(QSqlDatabase db, const QString &aranan)
                         .arg(AdayUstSiniri + 1);
         degerler << p;
     }
-    QSqlQuery sayim = ozetSorgu(db, QStringLiteral("select ") + sutunlar.join(QLatin1Char(',')), degerler);
-    if (!sayim.next())
+    // Being rebuilt, or emptied by a restore that the upgrade has not yet followed: no help.
+    QSqlQuery sayim = ozetSorgu(db,
+        QStringLiteral("select coalesce((select deger from sayaclar where ad = 'aramaindeksi'), 0) = 1"
+                       " and exists(select 1 from musteri_ngram), ")
+            + sutunlar.join(QLatin1Char(',')),
+        degerler);
+    if (!sayim.next() || !sayim.value(0).toBool())
         return QString();
     int enAz = AdayUstSiniri + 1;
     QString secilen;
     for (int i = 0; i < parcalar.size(); ++i) {
-        const int n = sayim.value(i).toInt();
+        const int n = sayim.value(i + 1).toInt();
         if (n < enAz) {
             enAz = n;
             secilen = parcalar.at(i);

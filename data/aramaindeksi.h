@@ -14,7 +14,8 @@
 // happen.
 //
 // The runs are derived data: a backup writes the table empty, and the upgrade fills it again
-// whenever it is empty while customers have text, or its triggers had to be made.
+// whenever it is empty while customers have text, or its triggers had to be made. The row
+// 'aramaindeksi' of `sayaclar` is 1 while the table is complete; searches do without it otherwise.
 namespace AramaIndeksi {
 
 // A customer search's candidate limit: a run with more customers than this is no help over

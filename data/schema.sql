@@ -122,7 +122,7 @@ CREATE TRIGGER IF NOT EXISTS siparisler_tutar_degis AFTER UPDATE ON siparisler F
 CREATE TRIGGER IF NOT EXISTS siparisler_tutar_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - coalesce(old.tutar, 0) * 100 WHERE ad = 'siparistutar';
 
 -- Filled from the rows already there when the table is new; kept by the triggers from then on.
-INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0), ('siparistutar', (select cast(coalesce(sum(tutar), 0) * 100 as signed) from siparisler));
+INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0), ('siparistutar', (select cast(coalesce(sum(tutar), 0) * 100 as signed) from siparisler)), ('aramaindeksi', 1);
 
 -- The customer search's index: every run of four letters of a customer's search text, with the
 -- customer (data/aramaindeksi.h). Kept by the triggers; a backup carries it without rows.
@@ -132,10 +132,9 @@ CREATE TABLE IF NOT EXISTS musteri_ngram (
     PRIMARY KEY (gram, musteri),
     KEY musteri_ngram_musteri (musteri)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
-CREATE TRIGGER IF NOT EXISTS musteriler_ngram_ekle AFTER INSERT ON musteriler FOR EACH ROW INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(new.arama, seq, 4), new.Id FROM seq_1_to_182 WHERE seq <= char_length(new.arama) - 3;
-CREATE TRIGGER IF NOT EXISTS musteriler_ngram_degis AFTER UPDATE ON musteriler FOR EACH ROW INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(new.arama, seq, 4), new.Id FROM seq_1_to_182 WHERE seq <= char_length(new.arama) - 3 AND NOT (new.arama <=> old.arama AND new.Id = old.Id);
+CREATE TRIGGER IF NOT EXISTS musteriler_ngram_ekle AFTER INSERT ON musteriler FOR EACH ROW INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT substring(new.arama, seq, 4), new.Id FROM seq_1_to_182 WHERE seq <= char_length(new.arama) - 3;
+CREATE TRIGGER IF NOT EXISTS musteriler_ngram_degis AFTER UPDATE ON musteriler FOR EACH ROW INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT substring(new.arama, seq, 4), new.Id FROM seq_1_to_182 WHERE seq <= char_length(new.arama) - 3 AND NOT (new.arama <=> old.arama AND new.Id = old.Id);
 CREATE TRIGGER IF NOT EXISTS musteriler_ngram_sil AFTER DELETE ON musteriler FOR EACH ROW DELETE FROM musteri_ngram WHERE musteri = old.Id;
-INSERT IGNORE INTO musteri_ngram (gram, musteri) SELECT DISTINCT substring(m.arama, seq, 4), m.Id FROM musteriler m JOIN seq_1_to_182 ON seq <= char_length(m.arama) - 3;
 
 -- Calls with the caller's name and the branch name; every call is listed (left joins).
 CREATE OR REPLACE SQL SECURITY INVOKER VIEW mustericagrilari AS

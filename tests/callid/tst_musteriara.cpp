@@ -199,7 +199,8 @@ void TestMusteriAra::commonTextListsTheFirstThousand()
     QCOMPARE(dm().islemquery.recordCount(), 1500);
     QVERIFY(!ara.lblSinir->isVisible() && !ara.btnTumu->isVisible());
 
-    yaz(ara.suiedit1, QStringLiteral("maz"));
+    ara.suiedit1->clear();
+    yaz(ara.suiedit1, QStringLiteral("ılmaz"));
     QCOMPARE(dm().islemquery.recordCount(), 1500);
     QVERIFY(!ara.lblSinir->isVisible());
     ara.suiedit1->clear();

@@ -95,7 +95,10 @@ void tst_migrations::upgradeOfTheFirstSchema()
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select aktif from urunler")).toInt(), 1);
     // The server-kept totals are filled from the rows that were there, and the change marker starts.
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select group_concat(ad, '=', deger order by ad) from sayaclar")).toString(),
-        QStringLiteral("bekleyensiparis=1,cagrilar=1,degisiklik=0,musteriler=1,siparisler=1,siparistutar=12550"));
+        QStringLiteral("aramaindeksi=1,bekleyensiparis=1,cagrilar=1,degisiklik=0,musteriler=1,siparisler=1,siparistutar=12550"));
+    // The customer search's index holds the runs of the customer's text.
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select count(*) from musteri_ngram")).toInt(),
+        QStringLiteral("ali ışık|05321234567").size() - 3);
     // The old calls belong to no desk; an update of a call or an order moves the marker.
     QVERIFY(TestDb::scalar(old, QStringLiteral("select masa from cagrilar")).isNull());
     DB_EXEC(old, QStringLiteral("update cagrilar set islemdurumu = 'CEVAPLANDI'"));

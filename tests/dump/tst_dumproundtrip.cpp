@@ -180,9 +180,9 @@ void TestDumpRoundTrip::smallStatementsAndProgress()
         writer.writeFile(path);
     }
     QVERIFY(calls > 10);
-    // The last 6: the server-kept totals, the orders' sum and the change marker. The search
-    // index's rows are not written.
-    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 6));
+    // The last 7: the server-kept totals, the orders' sum, the change marker and the search
+    // index's state. The search index's rows are not written.
+    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 7));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
