@@ -122,10 +122,12 @@ CREATE TRIGGER IF NOT EXISTS siparisler_tutar_degis AFTER UPDATE ON siparisler F
 CREATE TRIGGER IF NOT EXISTS siparisler_tutar_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - coalesce(old.tutar, 0) * 100 WHERE ad = 'siparistutar';
 
 -- Filled from the rows already there when the table is new; kept by the triggers from then on.
-INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0), ('siparistutar', (select cast(coalesce(sum(tutar), 0) * 100 as signed) from siparisler)), ('aramaindeksi', 1);
+INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0), ('siparistutar', (select cast(coalesce(sum(tutar), 0) * 100 as signed) from siparisler)), ('aramaindeksi', (select not exists(select 1 from musteriler)));
 
 -- The customer search's index: every run of four letters of a customer's search text, with the
--- customer (data/aramaindeksi.h). Kept by the triggers; a backup carries it without rows.
+-- customer (data/aramaindeksi.h). Kept by the triggers; a backup carries it without rows. Made
+-- here for a database that has customers already, it is filled by the program's upgrade (the
+-- row 'aramaindeksi' of sayaclar says whether it is complete).
 CREATE TABLE IF NOT EXISTS musteri_ngram (
     gram    VARCHAR(4) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL,
     musteri INT NOT NULL,
