@@ -19,12 +19,12 @@ bool musteriAra(Dataset &q, const QString &aranan, int sinir)
     // The typed text folded exactly as the column `arama` is, then compared byte for byte.
     q.addSql(QStringLiteral(" and arama like concat('%',replace(replace(replace(lower(:ara collate "
                             "utf8mb4_turkish_ci),'â','a'),'î','i'),'û','u'),'%') collate utf8mb4_bin"));
-    // An empty box finds everyone, as "%%" did: the text must not go in as NULL.
     const bool sinirli = parca.isEmpty() && sinir > 0;
     if (!parca.isEmpty())
         q.addSql(QStringLiteral(" order by Id"));
     else if (sinirli)
         q.addSql(QStringLiteral(" order by Id limit ") + QString::number(sinir));
+    // An empty box finds everyone, as "%%" did: the text must not go in as NULL.
     q.setParam(QStringLiteral("ara"), aranan.isNull() ? QStringLiteral("") : aranan);
     q.open();
     return sinirli && q.recordCount() >= sinir;
