@@ -128,6 +128,7 @@ void CallDesk::basla()
                                 " and masa = :masa"));
         q.setParam(QStringLiteral("tarih"), TarihSet(Clock::today()));
         q.setParam(QStringLiteral("masa"), m_masa);
+        q.setIdempotent(true);
         q.execute();
     } catch (const DbError &) {
         // The server is away: the journal's replay below finds that out too.
@@ -280,6 +281,8 @@ int CallDesk::cagriEkle(const QString &musterino, const QString &numara, const Q
     q.setParam(QStringLiteral("islemdurumu"), QStringLiteral("CEVAPSIZ"));
     q.setParam(QStringLiteral("hat"), hat);
     q.setParam(QStringLiteral("kimlik"), kimlik.isEmpty() ? QVariant() : QVariant(kimlik));
+    // With the journal's key a second run finds the first one's row.
+    q.setIdempotent(!kimlik.isEmpty());
     q.execute();
     const int id = q.lastInsertId().toInt();
     if (id > 0 || kimlik.isEmpty())
@@ -321,6 +324,8 @@ bool CallDesk::sahiplen(int cagri)
     q.addSql(QStringLiteral(" update cagrilar set masa = :masa where Id = :id and masa is null"));
     q.setParam(QStringLiteral("masa"), m_masa);
     q.setParam(QStringLiteral("id"), cagri);
+    // Run twice, the second changes nothing, and the check below finds the call this desk's.
+    q.setIdempotent(true);
     q.execute();
     if (q.rowsAffected() == 1)
         return true;
@@ -344,6 +349,7 @@ void CallDesk::birak(int cagri)
     q.addSql(QStringLiteral(" update cagrilar set masa = null where Id = :id and masa = :masa and islemdurumu = 'CEVAPSIZ'"));
     q.setParam(QStringLiteral("id"), cagri);
     q.setParam(QStringLiteral("masa"), m_masa);
+    q.setIdempotent(true);
     q.execute();
 }
 
@@ -434,6 +440,7 @@ void CallDesk::cagriguncelle(const QString &durum)
     q.setParam(QStringLiteral("idurum"), durum);
     q.setParam(QStringLiteral("mno"), m_dm.musteriquery.value(QStringLiteral("id")));
     q.setParam(QStringLiteral("id"), QString::number(m_aktifcagri));
+    q.setIdempotent(true);
     q.execute();
 }
 

@@ -76,6 +76,7 @@ Dataset::~Dataset() = default;
 void Dataset::clearSql()
 {
     m_sql.clear();
+    m_idempotent = false;
     deriveParams();
 }
 
@@ -88,6 +89,7 @@ void Dataset::addSql(const QString &line)
 void Dataset::setSql(const QStringList &lines)
 {
     m_sql = lines;
+    m_idempotent = false;
     deriveParams();
 }
 
@@ -123,10 +125,10 @@ QVariant Dataset::param(const QString &name) const
 
 // --- Running ----------------------------------------------------------------------------------
 
-void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead,
+void Dataset::runQuery(QSqlQuery &query, const QString &text, bool twiceIsOnce,
                        const QVector<QPair<QString, QVariant>> &extra)
 {
-    sendWithRetry(query, forRead, [&](QSqlQuery &q, bool &sent) {
+    sendWithRetry(query, twiceIsOnce, [&](QSqlQuery &q, bool &sent) {
         if (m_paramNames.isEmpty() && extra.isEmpty()) {
             sent = true;
             return q.exec(text);
@@ -144,7 +146,7 @@ void Dataset::runQuery(QSqlQuery &query, const QString &text, bool forRead,
     });
 }
 
-void Dataset::sendWithRetry(QSqlQuery &query, bool forRead, const SendFn &send)
+void Dataset::sendWithRetry(QSqlQuery &query, bool twiceIsOnce, const SendFn &send)
 {
     for (int attempt = 0;; ++attempt) {
         query = QSqlQuery(m_dm->connection());
@@ -169,8 +171,8 @@ void Dataset::sendWithRetry(QSqlQuery &query, bool forRead, const SendFn &send)
             m_dm->dropConnection();
             // "Gone away", or a link found lost while the statement was being prepared, means it
             // never ran: connect and send it once more. A link lost while the statement ran may
-            // have run it, so then only a read is sent again.
-            if (!inTransaction && attempt < 4 && (code == 2006 || !sent || (code == 2013 && forRead)))
+            // have run it, so then only a read, or a statement that may run twice, is sent again.
+            if (!inTransaction && attempt < 4 && (code == 2006 || !sent || (code == 2013 && twiceIsOnce)))
                 continue;
         }
         throw DbError(serverText(err), code);
@@ -243,7 +245,7 @@ void Dataset::execute()
     close();
     QSqlQuery query;
     m_lastInsertId = QVariant();
-    runQuery(query, sqlText(), false);
+    runQuery(query, sqlText(), m_idempotent);
     m_rowsAffected = query.numRowsAffected();
     m_lastInsertId = query.lastInsertId();
 }

@@ -63,6 +63,10 @@ public:
     // --- Whole-result operations -----------------------------------------------------------
     void open();    // runs the text; the dataset is on its first row
     void execute(); // runs the text as a statement without a result
+    // The statement of the current text has the same effect run twice as once (an update to fixed
+    // values, an insert with a unique key of its own): when the link is lost while it runs,
+    // execute() sends it again on a new link instead of failing. A new text clears it.
+    void setIdempotent(bool on) { m_idempotent = on; }
     void close();   // harmless on a closed dataset
     void refresh(); // runs the text again keeping the dataset open; an error when closed
     bool isOpen() const { return m_state != State::Inactive; }
@@ -146,15 +150,15 @@ private:
     };
 
     void deriveParams();
-    void runQuery(QSqlQuery &query, const QString &text, bool forRead,
+    void runQuery(QSqlQuery &query, const QString &text, bool twiceIsOnce,
                   const QVector<QPair<QString, QVariant>> &extra = {});
     // Sends a statement until it succeeds, or fails in a way that must reach the caller: a lost
     // deadlock or lock wait outside a transaction, or a link that was gone before the statement
-    // ran (a read also when it was lost under the statement), is tried again a few times. `send`
-    // prepares, binds and executes the statement on a fresh query of the connection, and sets
-    // its flag just before the statement is executed.
+    // ran (a read, or a statement that may run twice, also when it was lost under it) is tried
+    // again a few times. `send` prepares, binds and executes the statement on a fresh query of
+    // the connection, and sets its flag just before the statement is executed.
     using SendFn = std::function<bool(QSqlQuery &, bool &sent)>;
-    void sendWithRetry(QSqlQuery &query, bool forRead, const SendFn &send);
+    void sendWithRetry(QSqlQuery &query, bool twiceIsOnce, const SendFn &send);
     // A row's insert, update or delete with positional values, sent as sendWithRetry says.
     QSqlQuery storeRow(const QString &sql, const QVariantList &values);
     static QString pageableBase(const QString &text, bool *ascending);
@@ -210,6 +214,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     int m_rowsAffected = 0;
+    bool m_idempotent = false;
     QVariant m_lastInsertId;
 
     // Edit buffer.

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void firstServerThatAnswersIsUsed();
     void lockWaitIsSentAgainOnlyOutsideTransactions();
     void savedRowsAreSentAgainWhereSafe();
+    void statementLostUnderItIsSentAgainOnlyWhenItMayRunTwice();
 
 private:
     Tdm::ConnectionSettings tlsSettings() const;
@@ -310,6 +311,47 @@ void TestServerLink::savedRowsAreSentAgainWhereSafe()
     d.cancel();
     m_dm->rollback();
     QCOMPARE(TestDb::scalar(check, QStringLiteral("select count(*) from subeler where subeadi = 'Gece'")).toInt(), 0);
+}
+
+void TestServerLink::statementLostUnderItIsSentAgainOnlyWhenItMayRunTwice()
+{
+    // The desk's link dies while its statement runs (the server's node is killed; here the
+    // server ends the session): whether the statement ran is unknown. Sent again only when
+    // running it twice is the same as once; otherwise the caller hears of it.
+    QSqlDatabase check = TestDb::open(QStringLiteral("t_serverlink"), QStringLiteral("check2"));
+    DB_EXEC(check, QStringLiteral("delete from subeler"));
+    DB_EXEC(check, QStringLiteral("insert into subeler (id, subeadi) values (1, 'Merkez')"));
+    Dataset d(m_dm.get(), QStringLiteral("d"));
+    for (const bool twiceIsOnce : { false, true }) {
+        d.setSql({ QStringLiteral("update subeler set subeadi = :ad where id = 1 and sleep(1) = 0") });
+        d.setIdempotent(twiceIsOnce);
+        d.setParam(QStringLiteral("ad"), twiceIsOnce ? QStringLiteral("İkinci") : QStringLiteral("Birinci"));
+        const qlonglong mine
+            = TestDb::scalar(m_dm->connection(), QStringLiteral("select connection_id()")).toLongLong();
+        QThread *killer = QThread::create([mine] {
+            QThread::msleep(300);
+            {
+                QSqlDatabase k = TestDb::open(QStringLiteral("t_serverlink"), QStringLiteral("killer3"));
+                QSqlQuery(k).exec(QStringLiteral("kill %1").arg(mine));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("killer3"));
+        });
+        killer->start();
+        if (twiceIsOnce) {
+            d.execute();
+        } else {
+            try {
+                d.execute();
+                QFAIL("a statement whose link died under it was sent again");
+            } catch (const DbError &e) {
+                QCOMPARE(e.nativeCode(), 2013);
+            }
+        }
+        killer->wait();
+        delete killer;
+    }
+    QCOMPARE(TestDb::scalar(check, QStringLiteral("select subeadi from subeler where id = 1")).toString(),
+        QStringLiteral("İkinci"));
 }
 
 QTEST_GUILESS_MAIN(TestServerLink)
