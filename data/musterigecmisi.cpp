@@ -57,10 +57,6 @@ MusteriGecmisi musteriGecmisi(QSqlDatabase db, int musteriId, const QDate &bugun
 {
     MusteriGecmisi g;
     g.musteriId = musteriId;
-    QSqlQuery not_ = ozetSorgu(db, QStringLiteral("select ozelnot from musteriler where Id = ?"), { musteriId });
-    if (not_.next())
-        g.ozelnot = not_.value(0).toString().trimmed();
-
     QSqlQuery son = ozetSorgu(db,
         siparisSecimi() + QStringLiteral("where o.musterino = ? order by o.id desc limit %1")
                               .arg(MusteriGecmisi::SonSiparisSayisi),
@@ -70,14 +66,16 @@ MusteriGecmisi musteriGecmisi(QSqlDatabase db, int musteriId, const QDate &bugun
     if (!g.sonSiparisler.isEmpty() && g.sonSiparisler.first().tarih.isValid())
         g.sonSiparistenBeriGun = int(g.sonSiparisler.first().tarih.daysTo(bugun));
 
-    // Cancelled orders are neither counted nor summed: they were never delivered or paid.
+    // Cancelled orders are neither counted nor summed: they were never delivered or paid. The
+    // customer's note comes in the same round trip.
     QSqlQuery toplam = ozetSorgu(db,
-        QStringLiteral("select count(*), cast(coalesce(sum(tutar), 0) as char) from siparisler "
-                       "where musterino = ? and coalesce(durum, '') <> 'İPTAL EDİLDİ'"),
-        { musteriId });
+        QStringLiteral("select count(*), cast(coalesce(sum(tutar), 0) as char), (select ozelnot from musteriler where Id = ?) "
+                       "from siparisler where musterino = ? and coalesce(durum, '') <> 'İPTAL EDİLDİ'"),
+        { musteriId, musteriId });
     if (toplam.next()) {
         g.siparisSayisi = toplam.value(0).toInt();
         g.siparisToplami = toplam.value(1).toString();
+        g.ozelnot = toplam.value(2).toString().trimmed();
     }
     return g;
 }
@@ -87,15 +85,17 @@ NumaraGecmisi numaraGecmisi(QSqlDatabase db, const QString &telefon, int buCagri
     NumaraGecmisi g;
     if (telefon.trimmed().isEmpty())
         return g;
+    // The newest earlier call of the number and the count of them, in one round trip, both
+    // through the number's index.
+    const QVariant once = buCagri > 0 ? buCagri : std::numeric_limits<int>::max();
     QSqlQuery q = ozetSorgu(db,
-        QStringLiteral("select count(*), max(Id) from cagrilar where telefon = ? and Id < ?"),
-        { telefon, buCagri > 0 ? buCagri : std::numeric_limits<int>::max() });
-    if (!q.next() || q.value(0).toInt() == 0)
+        QStringLiteral("select c.tarih, c.saat, (select count(*) from cagrilar where telefon = ? and Id < ?) "
+                       "from cagrilar c where c.telefon = ? and c.Id < ? order by c.Id desc limit 1"),
+        { telefon, once, telefon, once });
+    if (!q.next())
         return g;
-    g.aramaSayisi = q.value(0).toInt();
-    QSqlQuery son = ozetSorgu(db, QStringLiteral("select tarih, saat from cagrilar where Id = ?"), { q.value(1) });
-    if (son.next())
-        g.sonArama = QDateTime(son.value(0).toDate(), QTime::fromString(son.value(1).toString(), QStringLiteral("H:m:s")));
+    g.aramaSayisi = q.value(2).toInt();
+    g.sonArama = QDateTime(q.value(0).toDate(), QTime::fromString(q.value(1).toString(), QStringLiteral("H:m:s")));
     return g;
 }
 
