@@ -25,10 +25,12 @@ die() { echo "tavlora-db: $*" >&2; exit 1; }
 
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+# Below the kernel's range of ephemeral ports (32768 and up), which outgoing links take at any
+# moment: a port found free there may be gone by the time the server binds it.
 pick_port() {
     local p
     for _ in $(seq 1 50); do
-        p=$((20000 + RANDOM % 30000))
+        p=$((20000 + RANDOM % 12000))
         if port_free "$p"; then echo "$p"; return; fi
     done
     die "no free port found"

@@ -25,11 +25,12 @@ die() { echo "tavlora-galera: $*" >&2; exit 1; }
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 # Four ports per node (client, group communication, incremental and full state transfer), in one
-# block of free ports chosen at the first start and kept in DIR/base.
+# block of free ports chosen at the first start and kept in DIR/base. The block lies below the
+# kernel's range of ephemeral ports (32768 and up), which outgoing links take at any moment.
 pick_base() {
     local b ok
     for _ in $(seq 1 50); do
-        b=$((20000 + (RANDOM % 3000) * 10))
+        b=$((20000 + (RANDOM % 1200) * 10))
         ok=1
         for i in $(seq 0 $((nodes * 4 - 1))); do port_free $((b + i)) || { ok=0; break; }; done
         if [ "$ok" = 1 ]; then echo "$b"; return; fi
@@ -104,13 +105,17 @@ EOF
     [ -n "$new" ] && extra+=(--wsrep-new-cluster)
     rm -f "$nd/sock" "$nd/pid"
     setsid mariadbd --defaults-file="$nd/my.cnf" "${extra[@]}" </dev/null >/dev/null 2>&1 &
+    local pid=$!
     echo "$(port_of "$dir" "$n" 0)" >"$nd/port"
     for _ in $(seq 1 600); do
         if answers "$dir" "$n" && synced "$dir" "$n"; then return 0; fi
+        # A server that has ended (a port taken meanwhile, a bad option) will not join.
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.2
     done
     tail -30 "$nd/err.log" >&2
-    die "node $n did not join the cluster"
+    echo "tavlora-galera: node $n did not join the cluster" >&2
+    return 1
 }
 
 stop_node() {
@@ -133,7 +138,23 @@ cmd_start() {
     local dir=$1
     mkdir -p "$dir"
     dir=$(cd "$dir" && pwd)
-    [ -f "$dir/base" ] || pick_base >"$dir/base"
+    if [ ! -f "$dir/base" ]; then
+        # A new cluster: a port of its block may be taken between the choice and the start, so
+        # it is started on another block, a few times, before giving up.
+        local attempt
+        for attempt in 1 2 3; do
+            pick_base >"$dir/base"
+            if start_cluster "$dir"; then return 0; fi
+            cmd_stop "$dir"
+            rm -rf "$dir"/n*
+        done
+        die "the cluster did not start"
+    fi
+    start_cluster "$dir" || die "the cluster did not start"
+}
+
+start_cluster() {
+    local dir=$1
     if [ ! -f "$dir/sstpass" ]; then
         (umask 077; head -c 18 /dev/urandom | base64 | tr -d '/+=' >"$dir/sstpass")
     fi
@@ -150,13 +171,13 @@ cmd_start() {
         if [ -f "$dir/n$boot/data/grastate.dat" ] && ! grep -q '^safe_to_bootstrap: 1' "$dir/n$boot/data/grastate.dat"; then
             sed -i 's/^safe_to_bootstrap: 0/safe_to_bootstrap: 1/' "$dir/n$boot/data/grastate.dat"
         fi
-        start_node "$dir" "$boot" new
+        start_node "$dir" "$boot" new || return 1
         local sst; sst=$(cat "$dir/sstpass")
         client "$dir" "$boot" -e "create user if not exists 'sst'@'localhost' identified by '$sst';
             grant reload, process, lock tables, binlog monitor, replication client on *.* to 'sst'@'localhost';"
     fi
     for i in $(seq 1 $nodes); do
-        answers "$dir" "$i" || start_node "$dir" "$i"
+        answers "$dir" "$i" || start_node "$dir" "$i" || return 1
     done
     ip_line "$dir"
 }
