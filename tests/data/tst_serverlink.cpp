@@ -68,6 +68,29 @@ private:
     ScriptedUi m_ui;
 };
 
+// Ends another desk's session 1.5 s from now, from a third connection, as a server that drops
+// a link or a desk that is closed does. The caller waits for the returned thread and deletes it.
+static QThread *oturumuBitir(const Tdm::ConnectionSettings &s, qlonglong oturum)
+{
+    QThread *t = QThread::create([s, oturum] {
+        QThread::msleep(1500);
+        {
+            QSqlDatabase k = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("killer"));
+            k.setHostName(s.host);
+            k.setPort(s.port);
+            k.setUserName(s.user);
+            k.setPassword(s.password);
+            k.setDatabaseName(s.database);
+            if (k.open())
+                QSqlQuery(k).exec(QStringLiteral("kill %1").arg(oturum));
+            k.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("killer"));
+    });
+    t->start();
+    return t;
+}
+
 void TestServerLink::initTestCase()
 {
     QVERIFY(m_dir.isValid());
@@ -203,22 +226,7 @@ void TestServerLink::lockWaitIsSentAgainOnlyOutsideTransactions()
     DB_EXEC(other, QStringLiteral("select * from subeler where id = 1 for update"));
     const qlonglong otherId = TestDb::scalar(other, QStringLiteral("select connection_id()")).toLongLong();
     const Tdm::ConnectionSettings s = TestDb::settings(QStringLiteral("t_serverlink"));
-    QThread *killer = QThread::create([otherId, s] {
-        QThread::msleep(1500);
-        {
-            QSqlDatabase k = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("killer"));
-            k.setHostName(s.host);
-            k.setPort(s.port);
-            k.setUserName(s.user);
-            k.setPassword(s.password);
-            k.setDatabaseName(s.database);
-            if (k.open())
-                QSqlQuery(k).exec(QStringLiteral("kill %1").arg(otherId));
-            k.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("killer"));
-    });
-    killer->start();
+    QThread *killer = oturumuBitir(s, otherId);
     d.setParam(QStringLiteral("ad"), QStringLiteral("Şube 1"));
     d.execute(); // would throw 1205 without the second try
     killer->wait();
@@ -266,23 +274,8 @@ void TestServerLink::savedRowsAreSentAgainWhereSafe()
     d.edit();
     d.setValue(QStringLiteral("subeadi"), QStringLiteral("Çarşı"));
     // The other desk's session ends after 1.5 s, while post() waits.
-    QThread *killer = QThread::create([s = TestDb::settings(QStringLiteral("t_serverlink")),
-                                          id = TestDb::scalar(other, QStringLiteral("select connection_id()")).toLongLong()] {
-        QThread::msleep(1500);
-        {
-            QSqlDatabase k = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("killer2"));
-            k.setHostName(s.host);
-            k.setPort(s.port);
-            k.setUserName(s.user);
-            k.setPassword(s.password);
-            k.setDatabaseName(s.database);
-            if (k.open())
-                QSqlQuery(k).exec(QStringLiteral("kill %1").arg(id));
-            k.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("killer2"));
-    });
-    killer->start();
+    QThread *killer = oturumuBitir(TestDb::settings(QStringLiteral("t_serverlink")),
+        TestDb::scalar(other, QStringLiteral("select connection_id()")).toLongLong());
     d.post(); // the first try loses its 1 s wait
     killer->wait();
     delete killer;
