@@ -94,6 +94,10 @@ void yenidenKur(QSqlDatabase db)
 
 QString enSeyrekParca(QSqlDatabase db, const QString &aranan)
 {
+    // Fewer than four letters have no run (the folding maps a letter to one letter): the first
+    // keystrokes cost no round trip.
+    if (aranan.size() < 4)
+        return QString();
     // Folded by the server exactly as the column is. The result's length is declared: a bound
     // value's is not known when the statement is prepared. A run of the first 400 letters is a
     // run of the whole text as well.
