@@ -32,14 +32,7 @@ void TestYuk::fiveDesks()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString ini = dir.filePath(QStringLiteral("velorin.ini"));
-    QFile f(ini);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("[Baglanti]\nip=127.0.0.1\nport=%1\nveritabani=%2\nkullanici=tavlora_test\n"
-                           "sifre=tavlora_test\n")
-                .arg(TestDb::port())
-                .arg(Db)
-                .toUtf8());
-    f.close();
+    TestDb::writeIni(ini, Db);
 
     // Five calls a second with a 300 ms operator keep the desks busy enough that calls wait and
     // idle desks race for them.

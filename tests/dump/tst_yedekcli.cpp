@@ -42,13 +42,7 @@ void TestYedekCli::initTestCase()
     TestDb::recreate(Source);
     DumpTest::seedHostile(TestDb::open(Source, QStringLiteral("clisrc")));
     m_ini = m_dir.filePath(QStringLiteral("velorin.ini"));
-    QFile ini(m_ini);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Baglanti]\nip=127.0.0.1\nport=%1\nveritabani=%2\nkullanici=tavlora_test\n"
-                             "sifre=tavlora_test\n")
-                  .arg(TestDb::port())
-                  .arg(Source)
-                  .toUtf8());
+    TestDb::writeIni(m_ini, Source);
 }
 
 TestYedekCli::Run TestYedekCli::yedek(const QStringList &args, const QProcessEnvironment &env)

@@ -40,6 +40,18 @@ Tdm::ConnectionSettings settings(const QString &db)
     return s;
 }
 
+void writeIni(const QString &path, const QString &db)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw DbError(QStringLiteral("cannot write ") + path);
+    f.write(QStringLiteral("[Baglanti]\nip=127.0.0.1\nport=%1\nveritabani=%2\nkullanici=tavlora_test\n"
+                           "sifre=tavlora_test\n")
+                .arg(port())
+                .arg(db)
+                .toUtf8());
+}
+
 static QSqlDatabase connect(const QString &connection, const QString &db)
 {
     QSqlDatabase c = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)

@@ -14,6 +14,9 @@ namespace TestDb {
 int port();
 // Settings that reach database `db` on the test server with the test account.
 Tdm::ConnectionSettings settings(const QString &db);
+// Writes a velorin.ini at `path` whose [Baglanti] reaches `db` as settings() does, for the
+// command-line tools. Throws DbError when the file cannot be written.
+void writeIni(const QString &path, const QString &db);
 // Drops and creates `db` with the current schema (schema.sql, then the upgrade steps, which
 // find nothing to do there). Throws DbError on failure.
 void recreate(const QString &db);
