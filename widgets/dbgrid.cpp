@@ -107,9 +107,23 @@ int DbGrid::neededWidth(int column) const
     for (int r = 0; r < rows; ++r) {
         const QString text = m_model->data(m_model->index(r, column)).toString();
         if (text.size() <= MaxShortText)
-            needed = qMax(needed, fm.horizontalAdvance(text) + 14);
+            needed = qMax(needed, shortTextWidth(fm, text) + 14);
     }
     return needed;
+}
+
+int DbGrid::shortTextWidth(const QFontMetrics &fm, const QString &text)
+{
+    // Every reset measures up to a hundred values a column. Shaping each as a text run costs
+    // most of a list's refresh; for Latin letters (Turkish ones included), digits and signs the
+    // letters' own advances add up to the run's width, so those are summed.
+    int width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x250)
+            return fm.horizontalAdvance(text);
+        width += fm.horizontalAdvance(c);
+    }
+    return width;
 }
 
 void DbGrid::onModelReset()

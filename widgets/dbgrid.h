@@ -44,6 +44,7 @@ private:
     // Width that shows a column's header and its short values whole.
     int neededWidth(int column) const;
     static constexpr int MaxShortText = 24;
+    static int shortTextWidth(const QFontMetrics &fm, const QString &text);
     void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void onDatasetRowChanged(int row);
     void onModelReset();

@@ -79,12 +79,18 @@ HatKutusu::HatKutusu(int hat, QWidget *parent)
 
 void HatKutusu::goster(const HatDurumu &durum, const QDateTime &simdi)
 {
+    const bool renkDegisti = !m_boyandi || durum.durum != m_durum.durum;
     m_durum = durum;
-    const Renk r = renk(durum.durum);
-    setStyleSheet(QStringLiteral("HatKutusu { background: %1; border: %4px solid %2; border-radius: 8px; }"
-                                 "QLabel { color: %3; background: transparent; border: none; }")
-                      .arg(QLatin1String(r.zemin), QLatin1String(r.kenar), QLatin1String(r.yazi))
-                      .arg(r.kalinlik));
+    // The board is read every second and at every ring: a tile is restyled only when its state's
+    // colours change, since a style sheet set polishes the tile and its labels anew.
+    if (renkDegisti) {
+        const Renk r = renk(durum.durum);
+        setStyleSheet(QStringLiteral("HatKutusu { background: %1; border: %4px solid %2; border-radius: 8px; }"
+                                     "QLabel { color: %3; background: transparent; border: none; }")
+                          .arg(QLatin1String(r.zemin), QLatin1String(r.kenar), QLatin1String(r.yazi))
+                          .arg(r.kalinlik));
+        m_boyandi = true;
+    }
     const QString arayan = durum.adisoyadi.isEmpty() ? durum.telefon
                                                      : durum.adisoyadi + QStringLiteral(" · ") + durum.telefon;
     switch (durum.durum) {

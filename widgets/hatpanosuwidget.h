@@ -35,6 +35,7 @@ protected:
 
 private:
     HatDurumu m_durum;
+    bool m_boyandi = false;
     QLabel *m_hat;
     QLabel *m_durumYazisi;
     QLabel *m_ayrinti;
