@@ -23,12 +23,19 @@ QVector<HatDurumu> HatPanosu::oku(QSqlDatabase db, const QDateTime &simdi, int a
     };
     const QString bugun = TarihSet(simdi.date());
 
-    // Today's calls by line, through the date index; the day holds a few thousand calls at most.
+    // Each line's last call today: one step down the index on (tarih, hat, Id) per line, however
+    // many calls the day has had.
+    QStringList sonlar;
+    QVariantList degerler;
+    for (int i = 0; i < HatSayisi; ++i) {
+        sonlar << QStringLiteral("(select max(Id) from cagrilar where tarih = ? and hat = ?)");
+        degerler << bugun << hatlar.at(i).hat;
+    }
     QSqlQuery son = ozetSorgu(db,
         QStringLiteral("select c.Id, c.hat, c.telefon, c.saat, c.islemdurumu, m.adisoyadi, c.masa "
-                       "from cagrilar c left join musteriler m on m.Id = c.musterino "
-                       "where c.Id in (select max(Id) from cagrilar where tarih = ? group by hat)"),
-        { bugun });
+                       "from cagrilar c left join musteriler m on m.Id = c.musterino where c.Id in (%1)")
+            .arg(sonlar.join(QStringLiteral(", "))),
+        degerler);
     while (son.next()) {
         const int i = hatSirasi(son.value(1).toString());
         if (i < 0)

@@ -87,6 +87,16 @@ bool cagrilarKimlik(QSqlDatabase db, Result &)
     return true;
 }
 
+// Each line's last call of the day for the line board, one index step per line whatever the
+// day's number of calls.
+bool cagrilarTarihHat(QSqlDatabase db, Result &)
+{
+    if (!hasTable(db, QStringLiteral("cagrilar")) || hasIndex(db, QStringLiteral("cagrilar"), QStringLiteral("cagrilar_tarih_hat")))
+        return false;
+    exec(db, QStringLiteral("ALTER TABLE cagrilar ADD KEY cagrilar_tarih_hat (tarih, hat, Id)"));
+    return true;
+}
+
 const Step steps[] = {
     { nullptr, nullptr },
     { "urunler", urunler },
@@ -99,6 +109,7 @@ const Step steps[] = {
     { "cagrilar_kimlik", cagrilarKimlik },
     { "cagrilar_masa", cagrilarMasa },
     { "musteri_ngram", musteriNgram },
+    { "cagrilar_tarih_hat", cagrilarTarihHat },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)

@@ -46,6 +46,7 @@ class tst_migrations : public QObject
 private Q_SLOTS:
     void upgradeOfTheFirstSchema();
     void keptOrderSumAddedToKeptCounts();
+    void lineBoardKeyAddedToThePreviousSchema();
     void existingUsersKeepTheNewScreensRights();
     void userNamesStoredTwiceAreReportedAndKept();
 };
@@ -103,6 +104,23 @@ void tst_migrations::upgradeOfTheFirstSchema()
     QVERIFY(TestDb::scalar(old, QStringLiteral("select masa from cagrilar")).isNull());
     DB_EXEC(old, QStringLiteral("update cagrilar set islemdurumu = 'CEVAPLANDI'"));
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select deger from sayaclar where ad = 'degisiklik'")).toInt(), 1);
+}
+
+// The schema before the line board read each line's last call by its own key: the calls and
+// everything else as now, without the key on (tarih, hat, Id).
+void tst_migrations::lineBoardKeyAddedToThePreviousSchema()
+{
+    TestDb::recreate(QStringLiteral("tst_migrations_hat"));
+    QSqlDatabase db = TestDb::open(QStringLiteral("tst_migrations_hat"), QStringLiteral("hat"));
+    const QStringList current = fingerprint(db);
+    DB_EXEC(db, QStringLiteral("alter table cagrilar drop key cagrilar_tarih_hat"));
+    DB_EXEC(db, QStringLiteral("insert into cagrilar (telefon, tarih, saat, islemdurumu, hat) values "
+                               "('05321234567', '2026-12-01', '12:00:00', 'CEVAPSIZ', 'L2')"));
+
+    QCOMPARE(Migrations::upgrade(db).applied, QStringList { QStringLiteral("cagrilar_tarih_hat") });
+    QCOMPARE(fingerprint(db), current);
+    QVERIFY(Migrations::upgrade(db).applied.isEmpty());
+    QCOMPARE(TestDb::scalar(db, QStringLiteral("select max(Id) from cagrilar where tarih = '2026-12-01' and hat = 'L2'")).toInt(), 1);
 }
 
 // Every user of an older database could open the orders, calls, branches and reports screens:

@@ -203,6 +203,8 @@ void tst_ozet::boardFromStoredCalls_data()
     QTest::newRow("all four")        << QStringList { u"L1 9:00:00 CEVAPSIZ"_s, u"L1 9:10:00 CEVAPSIZ"_s,
                                             u"L2 12:59:50 CEVAPSIZ"_s, u"L3 12:59:55 CEVAPSIZ"_s,
                                             u"L4 12:00:00 CEVAPSIZ"_s } << 4 << u"MCIM"_s << u"2111"_s;
+    QTest::newRow("line as typed")   << QStringList { u"l2 12:59:40 CEVAPSIZ"_s, u"L3 12:00:00 CEVAPSIZ"_s } << 0
+                                     << u"BCMB"_s << u"0110"_s;
     QTest::newRow("unknown line")    << QStringList { u"L9 12:59:59 CEVAPSIZ"_s, u" 12:59:59 CEVAPSIZ"_s } << 0
                                      << u"BBBB"_s << u"0000"_s;
 }
