@@ -157,10 +157,43 @@ void CallDesk::zil(const CallerIdFrame &frame)
     }
     if (!bekleyenleriKaydet())
         return;
-    gelencagrirefresh();
-    if (m_sonKimlik != kayit.kimlik)
+    if (m_sonKimlik != kayit.kimlik) {
+        gelencagrirefresh();
         throw m_sonHata; // this very ring could not be stored (it stays in the journal)
-    cagriyiAl(m_sonMusterino, frame.numara, m_sonId);
+    }
+    // A ring taken up shows the caller's page first. The pending list, and with it the line board
+    // and the counters, follows in the event loop's next turn, once the page has been drawn. A ring
+    // that waits shows up in the list at once: the list is all that changes.
+    Alma alma = Alma::Mesgul;
+    try {
+        alma = cagriyiAl(m_sonMusterino, frame.numara, m_sonId);
+    } catch (...) {
+        bekleyenleriSonraYenile();
+        throw;
+    }
+    if (alma == Alma::Alindi)
+        bekleyenleriSonraYenile();
+    else
+        gelencagrirefresh();
+}
+
+void CallDesk::bekleyenleriSonraYenile()
+{
+    if (m_listePlanli)
+        return;
+    m_listePlanli = true;
+    QTimer::singleShot(0, this, [this] {
+        m_listePlanli = false;
+        try {
+            gelencagrirefresh();
+        } catch (const DbError &e) {
+            // The ring is stored; a list that could not be read is read again by the next poll.
+            if (baglantiHatasi(e))
+                kesintiBasladi(e);
+            else
+                vtHataKaydet(e);
+        }
+    });
 }
 
 bool CallDesk::bekleyenleriKaydet()

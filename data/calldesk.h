@@ -130,6 +130,8 @@ Q_SIGNALS:
 
 private:
     void fazaGec(Faz faz);
+    // gelencagrirefresh() in the event loop's next turn, once however many ask before it runs.
+    void bekleyenleriSonraYenile();
     void beklemeyeDon();
     // Marks the current call with a state and the current customer's key.
     void cagriguncelle(const QString &durum);
@@ -169,6 +171,7 @@ private:
     Dataset m_cagriquery;
     Faz m_faz = Faz::Bos;
     bool m_islemde = false;
+    bool m_listePlanli = false; // a refresh of the pending list is queued
     int m_aktifcagri = 0;
     QString m_aktifNumara;
     QString m_sonhat;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -67,7 +68,7 @@ HatKutusu::HatKutusu(int hat, QWidget *parent)
     ust->addStretch(1);
     ust->addWidget(m_cevapsiz);
     auto *duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(12, 4, 12, 4);
+    duzen->setContentsMargins(14, 6, 14, 6);
     duzen->setSpacing(0);
     duzen->addLayout(ust);
     duzen->addWidget(m_durumYazisi);
@@ -81,15 +82,16 @@ void HatKutusu::goster(const HatDurumu &durum, const QDateTime &simdi)
 {
     const bool renkDegisti = !m_boyandi || durum.durum != m_durum.durum;
     m_durum = durum;
-    // The board is read every second and at every ring: a tile is restyled only when its state's
-    // colours change, since a style sheet set polishes the tile and its labels anew.
+    // The board is read every second and at every ring: the tile paints its own background and
+    // border, and its labels take the text colour from its palette, so a change of state costs a
+    // repaint, not a style sheet's polish of the tile and its labels.
     if (renkDegisti) {
         const Renk r = renk(durum.durum);
-        setStyleSheet(QStringLiteral("HatKutusu { background: %1; border: %4px solid %2; border-radius: 8px; }"
-                                     "QLabel { color: %3; background: transparent; border: none; }")
-                          .arg(QLatin1String(r.zemin), QLatin1String(r.kenar), QLatin1String(r.yazi))
-                          .arg(r.kalinlik));
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, QColor(QLatin1String(r.yazi)));
+        setPalette(p);
         m_boyandi = true;
+        update();
     }
     const QString arayan = durum.adisoyadi.isEmpty() ? durum.telefon
                                                      : durum.adisoyadi + QStringLiteral(" · ") + durum.telefon;
@@ -122,6 +124,17 @@ void HatKutusu::goster(const HatDurumu &durum, const QDateTime &simdi)
     setToolTip(cevapsiz ? QStringLiteral("Almak için tıklayın") : QString());
     setAccessibleName(durum.hat + QStringLiteral(": ") + durumMetni());
     setAccessibleDescription(ayrintiMetni());
+}
+
+void HatKutusu::paintEvent(QPaintEvent *)
+{
+    const Renk r = renk(m_durum.durum);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(QLatin1String(r.kenar)), r.kalinlik));
+    p.setBrush(QColor(QLatin1String(r.zemin)));
+    const qreal yarim = r.kalinlik / 2.0;
+    p.drawRoundedRect(QRectF(rect()).adjusted(yarim, yarim, -yarim, -yarim), 8, 8);
 }
 
 QString HatKutusu::durumMetni() const
@@ -179,6 +192,17 @@ void HatPanosuWidget::yenile()
     } catch (const AppError &) {
         // The server is away: keep the last state; the desk reports the outage elsewhere.
     }
+}
+
+void HatPanosuWidget::yenileSonra()
+{
+    if (m_planli)
+        return;
+    m_planli = true;
+    QTimer::singleShot(0, this, [this] {
+        m_planli = false;
+        yenile();
+    });
 }
 
 void HatPanosuWidget::setDurumlar(const QVector<HatDurumu> &durumlar)

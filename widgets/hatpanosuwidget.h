@@ -32,6 +32,7 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     HatDurumu m_durum;
@@ -58,6 +59,9 @@ public:
     // Reads the state now. A failing read (server away) keeps the last state: the board is no
     // place for an error box every second.
     void yenile();
+    // yenile() in the event loop's next turn, once however many ask before it runs: a ring moves
+    // the desk through several states, and the board is read once for all of them.
+    void yenileSonra();
     void setDurumlar(const QVector<HatDurumu> &durumlar);
     HatKutusu *kutu(int i) const { return m_kutular.value(i); }
 
@@ -70,4 +74,5 @@ private:
     QVector<HatDurumu> m_durumlar;
     Kaynak m_kaynak;
     QTimer *m_zamanlayici;
+    bool m_planli = false;
 };

@@ -32,8 +32,8 @@ void Tanaekranform::masaBagla()
     });
     connect(hatPanosu, &HatPanosuWidget::cevapsizTiklandi, this,
         [this](int cagri) { guarded([this, cagri] { cagriyiAc(cagri); }); });
-    connect(m_desk, &CallDesk::bekleyenlerYenilendi, hatPanosu, &HatPanosuWidget::yenile);
-    connect(m_desk, &CallDesk::fazDegisti, hatPanosu, &HatPanosuWidget::yenile);
+    connect(m_desk, &CallDesk::bekleyenlerYenilendi, hatPanosu, &HatPanosuWidget::yenileSonra);
+    connect(m_desk, &CallDesk::fazDegisti, hatPanosu, &HatPanosuWidget::yenileSonra);
     connect(m_desk, &CallDesk::fazDegisti, this, &Tanaekranform::gecmisGoster);
     // Other desks' work while this one is busy: the counters follow at once (the pending list
     // waits until this desk is idle, so nothing moves under the operator's hands).

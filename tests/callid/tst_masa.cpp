@@ -122,7 +122,7 @@ void TestMasa::lineBoardFollowsTheCalls()
     QTest::mouseClick(kutu(3), Qt::LeftButton);
     QTRY_VERIFY(f->desk().islemde());
     QCOMPARE(f->desk().aktifNumara(), QStringLiteral("05550001122"));
-    QCOMPARE(kutu(3)->durumMetni(), QStringLiteral("Bu masada"));
+    QTRY_COMPARE(kutu(3)->durumMetni(), QStringLiteral("Bu masada"));
     QCOMPARE(kontrol<DbLineEdit>(*f, "suiDBEdit2")->text(), QStringLiteral("05550001122"));
 
     // A restart reads the board from the stored calls alone: L3's call, given up, is cancelled.
