@@ -61,6 +61,12 @@ void benchCagri(BenchContext &ctx)
                 ++o.kayip;
                 return;
             }
+            // The ring comes to a desk that has been idle a moment: what the previous ring left for
+            // the event loop (the lists that follow a ring, the window's repaint) is done first.
+            QElapsedTimer bosta;
+            bosta.start();
+            while (bosta.elapsed() < 50)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QElapsedTimer t;
             t.start();
             pty.write("\r");

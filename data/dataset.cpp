@@ -408,18 +408,11 @@ bool Dataset::openPaged(const QString &base, bool ascending)
 {
     m_ascending = ascending;
     m_pageBase = base;
-    QVariant maxId;
-    if (ascending) {
-        // The newest key of the table as the bound: one step down its key.
-        static const QRegularExpression from(QStringLiteral("\\bfrom\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
-        QSqlQuery top;
-        runQuery(top, QStringLiteral("select max(id) from ") + from.match(base).captured(1), true);
-        maxId = top.next() ? top.value(0) : QVariant();
-        if (maxId.isNull())
-            maxId = 0;
-    } else {
-        maxId = std::numeric_limits<int>::max();
-    }
+    // The first page, unbounded: a list that fits in it (one customer, one caller's orders) is
+    // then read whole in one statement. A longer list is bounded by its first key (newest first)
+    // or, in key order, by the table's newest key once the first page is in, so that rows stored
+    // from then on stay out of the later pages and the count.
+    QVariant maxId = std::numeric_limits<int>::max();
     QSqlQuery first;
     runQuery(first, pageSql(QString(), true, PageSize + 1), true, {{QStringLiteral("tavlora_max"), maxId}});
     const QSqlRecord record = first.record();
@@ -438,6 +431,13 @@ bool Dataset::openPaged(const QString &base, bool ascending)
             m_lastId = first.value(idColumn);
         }
         ++read;
+    }
+    if (ascending && read > PageSize) {
+        static const QRegularExpression from(QStringLiteral("\\bfrom\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+        QSqlQuery top;
+        runQuery(top, QStringLiteral("select max(id) from ") + from.match(base).captured(1), true);
+        if (top.next() && !top.value(0).isNull())
+            maxId = top.value(0);
     }
     m_paged = true;
     m_maxId = maxId;

@@ -357,6 +357,10 @@ void TestDataset::pagedListsMatchTheWholeResult()
     q.open();
     QCOMPARE(q.recordCount(), ids.size());
     QVERIFY(q.convertedRows() <= 500);
+    // A row another desk stores once the list is open stays out of it, at the end as in the count.
+    TestDb::exec(m_check, text.contains(QLatin1String("musteriler"))
+            ? QStringLiteral("insert into musteriler (adisoyadi, telefon1) values ('Sonradan', '111')")
+            : QStringLiteral("insert into cagrilar (telefon, tarih) values ('111', '2020-1-1')"));
     // The jump to the end reads the last page only.
     q.last();
     QCOMPARE(q.recNo(), ids.size() - 1);
