@@ -123,7 +123,16 @@ CREATE TRIGGER IF NOT EXISTS siparisler_tutar_degis AFTER UPDATE ON siparisler F
 CREATE TRIGGER IF NOT EXISTS siparisler_tutar_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - coalesce(old.tutar, 0) * 100 WHERE ad = 'siparistutar';
 
 -- Filled from the rows already there when the table is new; kept by the triggers from then on.
-INSERT IGNORE INTO sayaclar (ad, deger) VALUES ('cagrilar', (select count(*) from cagrilar)), ('musteriler', (select count(*) from musteriler)), ('siparisler', (select count(*) from siparisler)), ('bekleyensiparis', (select count(*) from siparisler where durum <> 'TESLİM EDİLDİ' and durum <> 'İPTAL EDİLDİ')), ('degisiklik', 0), ('siparistutar', (select cast(coalesce(sum(tutar), 0) * 100 as signed) from siparisler)), ('aramaindeksi', (select not exists(select 1 from musteriler)));
+-- A row there already is not counted again: the file is loaded at every start of the run
+-- command, and a count of every call would cost seconds on a grown database.
+INSERT IGNORE INTO sayaclar (ad, deger)
+    SELECT 'cagrilar', count(*) FROM cagrilar WHERE NOT EXISTS (SELECT 1 FROM sayaclar WHERE ad = 'cagrilar')
+    UNION ALL SELECT 'musteriler', count(*) FROM musteriler WHERE NOT EXISTS (SELECT 1 FROM sayaclar WHERE ad = 'musteriler')
+    UNION ALL SELECT 'siparisler', count(*) FROM siparisler WHERE NOT EXISTS (SELECT 1 FROM sayaclar WHERE ad = 'siparisler')
+    UNION ALL SELECT 'bekleyensiparis', count(*) FROM siparisler WHERE durum <> 'TESLİM EDİLDİ' AND durum <> 'İPTAL EDİLDİ' AND NOT EXISTS (SELECT 1 FROM sayaclar WHERE ad = 'bekleyensiparis')
+    UNION ALL SELECT 'degisiklik', 0
+    UNION ALL SELECT 'siparistutar', cast(coalesce(sum(tutar), 0) * 100 as signed) FROM siparisler WHERE NOT EXISTS (SELECT 1 FROM sayaclar WHERE ad = 'siparistutar')
+    UNION ALL SELECT 'aramaindeksi', not exists(SELECT 1 FROM musteriler);
 
 -- The customer search's index: every run of four letters of a customer's search text, with the
 -- customer (data/aramaindeksi.h). Kept by the triggers; a backup carries it without rows. Made
