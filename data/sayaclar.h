@@ -13,8 +13,9 @@ class Dataset;
 //  - the totals (every call, every customer, the orders neither delivered nor cancelled) live in
 //    the table `sayaclar`, kept by triggers on cagrilar, musteriler and siparisler, so every
 //    writer keeps them exact, other programs and other desks included;
-//  - today's counts (calls, new customers, deliveries due) are counted through the date index,
-//    a range as long as one day.
+//  - today's counts (calls, new customers, deliveries due) live in `gunluksayaclar`, a row per
+//    count and day, kept by triggers in the same way; while the row 'gunluk' of sayaclar is not
+//    1 (made over a database with rows, not yet counted) they are counted through the date index.
 // The table also keeps the count of every order, with which a paged list of every row of a
 // table counts itself without reading it (data/dataset.cpp).
 // Statements that skip triggers (TRUNCATE, a restore that drops and recreates the tables) leave

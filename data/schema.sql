@@ -122,6 +122,27 @@ CREATE TRIGGER IF NOT EXISTS siparisler_tutar_ekle AFTER INSERT ON siparisler FO
 CREATE TRIGGER IF NOT EXISTS siparisler_tutar_degis AFTER UPDATE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger + coalesce(new.tutar, 0) * 100 - coalesce(old.tutar, 0) * 100 WHERE ad = 'siparistutar' AND NOT (new.tutar <=> old.tutar);
 CREATE TRIGGER IF NOT EXISTS siparisler_tutar_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE sayaclar SET deger = deger - coalesce(old.tutar, 0) * 100 WHERE ad = 'siparistutar';
 
+-- The rows of each day (calls by tarih, customers by kayittarih, orders by teslimtarihi) for the
+-- counters of today, kept by triggers like the totals (data/sayaclar.h). The row 'gunluk' of
+-- sayaclar says whether they are complete; made here for a database that has rows already, they
+-- are counted by the program's upgrade.
+CREATE TABLE IF NOT EXISTS gunluksayaclar (
+    ad    VARCHAR(20) NOT NULL,
+    tarih DATE NOT NULL,
+    deger BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (ad, tarih)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;
+
+CREATE TRIGGER IF NOT EXISTS cagrilar_gun_ekle AFTER INSERT ON cagrilar FOR EACH ROW INSERT INTO gunluksayaclar (ad, tarih, deger) SELECT 'cagrilar', new.tarih, 1 FROM DUAL WHERE new.tarih IS NOT NULL ON DUPLICATE KEY UPDATE deger = deger + 1;
+CREATE TRIGGER IF NOT EXISTS cagrilar_gun_sil AFTER DELETE ON cagrilar FOR EACH ROW UPDATE gunluksayaclar SET deger = deger - 1 WHERE ad = 'cagrilar' AND tarih = old.tarih;
+CREATE TRIGGER IF NOT EXISTS cagrilar_gun_degis AFTER UPDATE ON cagrilar FOR EACH ROW INSERT INTO gunluksayaclar (ad, tarih, deger) SELECT 'cagrilar', g.tarih, g.fark FROM (SELECT new.tarih AS tarih, 1 AS fark UNION ALL SELECT old.tarih, -1) g WHERE g.tarih IS NOT NULL AND NOT (new.tarih <=> old.tarih) ON DUPLICATE KEY UPDATE deger = deger + VALUES(deger);
+CREATE TRIGGER IF NOT EXISTS musteriler_gun_ekle AFTER INSERT ON musteriler FOR EACH ROW INSERT INTO gunluksayaclar (ad, tarih, deger) SELECT 'musteriler', new.kayittarih, 1 FROM DUAL WHERE new.kayittarih IS NOT NULL ON DUPLICATE KEY UPDATE deger = deger + 1;
+CREATE TRIGGER IF NOT EXISTS musteriler_gun_sil AFTER DELETE ON musteriler FOR EACH ROW UPDATE gunluksayaclar SET deger = deger - 1 WHERE ad = 'musteriler' AND tarih = old.kayittarih;
+CREATE TRIGGER IF NOT EXISTS musteriler_gun_degis AFTER UPDATE ON musteriler FOR EACH ROW INSERT INTO gunluksayaclar (ad, tarih, deger) SELECT 'musteriler', g.tarih, g.fark FROM (SELECT new.kayittarih AS tarih, 1 AS fark UNION ALL SELECT old.kayittarih, -1) g WHERE g.tarih IS NOT NULL AND NOT (new.kayittarih <=> old.kayittarih) ON DUPLICATE KEY UPDATE deger = deger + VALUES(deger);
+CREATE TRIGGER IF NOT EXISTS siparisler_gun_ekle AFTER INSERT ON siparisler FOR EACH ROW INSERT INTO gunluksayaclar (ad, tarih, deger) SELECT 'teslim', new.teslimtarihi, 1 FROM DUAL WHERE new.teslimtarihi IS NOT NULL ON DUPLICATE KEY UPDATE deger = deger + 1;
+CREATE TRIGGER IF NOT EXISTS siparisler_gun_sil AFTER DELETE ON siparisler FOR EACH ROW UPDATE gunluksayaclar SET deger = deger - 1 WHERE ad = 'teslim' AND tarih = old.teslimtarihi;
+CREATE TRIGGER IF NOT EXISTS siparisler_gun_degis AFTER UPDATE ON siparisler FOR EACH ROW INSERT INTO gunluksayaclar (ad, tarih, deger) SELECT 'teslim', g.tarih, g.fark FROM (SELECT new.teslimtarihi AS tarih, 1 AS fark UNION ALL SELECT old.teslimtarihi, -1) g WHERE g.tarih IS NOT NULL AND NOT (new.teslimtarihi <=> old.teslimtarihi) ON DUPLICATE KEY UPDATE deger = deger + VALUES(deger);
+
 -- Filled from the rows already there when the table is new; kept by the triggers from then on.
 -- A row there already is not counted again: the file is loaded at every start of the run
 -- command, and a count of every call would cost seconds on a grown database.
@@ -132,7 +153,8 @@ INSERT IGNORE INTO sayaclar (ad, deger)
     UNION ALL SELECT 'bekleyensiparis', count(*) FROM siparisler WHERE durum <> 'TESLİM EDİLDİ' AND durum <> 'İPTAL EDİLDİ' AND NOT EXISTS (SELECT 1 FROM sayaclar WHERE ad = 'bekleyensiparis')
     UNION ALL SELECT 'degisiklik', 0
     UNION ALL SELECT 'siparistutar', cast(coalesce(sum(tutar), 0) * 100 as signed) FROM siparisler WHERE NOT EXISTS (SELECT 1 FROM sayaclar WHERE ad = 'siparistutar')
-    UNION ALL SELECT 'aramaindeksi', not exists(SELECT 1 FROM musteriler);
+    UNION ALL SELECT 'aramaindeksi', not exists(SELECT 1 FROM musteriler)
+    UNION ALL SELECT 'gunluk', not exists(SELECT 1 FROM cagrilar) AND not exists(SELECT 1 FROM musteriler) AND not exists(SELECT 1 FROM siparisler);
 
 -- The customer search's index: every run of four letters of a customer's search text, with the
 -- customer (data/aramaindeksi.h). Kept by the triggers; a backup carries it without rows. Made

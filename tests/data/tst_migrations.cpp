@@ -47,6 +47,7 @@ private Q_SLOTS:
     void upgradeOfTheFirstSchema();
     void keptOrderSumAddedToKeptCounts();
     void lineBoardKeyAddedToThePreviousSchema();
+    void perDayCountsAddedToKeptCounts();
     void existingUsersKeepTheNewScreensRights();
     void userNamesStoredTwiceAreReportedAndKept();
 };
@@ -96,7 +97,8 @@ void tst_migrations::upgradeOfTheFirstSchema()
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select aktif from urunler")).toInt(), 1);
     // The server-kept totals are filled from the rows that were there, and the change marker starts.
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select group_concat(ad, '=', deger order by ad) from sayaclar")).toString(),
-        QStringLiteral("aramaindeksi=1,bekleyensiparis=1,cagrilar=1,degisiklik=0,musteriler=1,siparisler=1,siparistutar=12550"));
+        QStringLiteral("aramaindeksi=1,bekleyensiparis=1,cagrilar=1,degisiklik=0,gunluk=1,musteriler=1,siparisler=1,siparistutar=12550"));
+    QCOMPARE(TestDb::scalar(old, QStringLiteral("select deger from gunluksayaclar where ad = 'cagrilar' and tarih = '2026-12-01'")).toInt(), 1);
     // The customer search's index holds the runs of the customer's text.
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select count(*) from musteri_ngram")).toInt(),
         QStringLiteral("ali ışık|05321234567").size() - 3);
@@ -104,6 +106,38 @@ void tst_migrations::upgradeOfTheFirstSchema()
     QVERIFY(TestDb::scalar(old, QStringLiteral("select masa from cagrilar")).isNull());
     DB_EXEC(old, QStringLiteral("update cagrilar set islemdurumu = 'CEVAPLANDI'"));
     QCOMPARE(TestDb::scalar(old, QStringLiteral("select deger from sayaclar where ad = 'degisiklik'")).toInt(), 1);
+}
+
+// The schema before today's counts were kept per day: the totals and their triggers, without the
+// table gunluksayaclar, its triggers and the row 'gunluk'. The upgrade counts every day's rows.
+void tst_migrations::perDayCountsAddedToKeptCounts()
+{
+    TestDb::recreate(QStringLiteral("tst_migrations_gunluk"));
+    QSqlDatabase db = TestDb::open(QStringLiteral("tst_migrations_gunluk"), QStringLiteral("gunluk"));
+    const QStringList current = fingerprint(db);
+    for (const char *tablo : { "cagrilar", "musteriler", "siparisler" })
+        for (const char *olay : { "ekle", "sil", "degis" })
+            DB_EXEC(db, QStringLiteral("drop trigger %1_gun_%2").arg(QLatin1String(tablo), QLatin1String(olay)));
+    DB_EXEC(db, QStringLiteral("drop table gunluksayaclar"));
+    DB_EXEC(db, QStringLiteral("delete from sayaclar where ad = 'gunluk'"));
+    DB_EXEC(db, QStringLiteral("insert into cagrilar (telefon, tarih) values ('1', '2026-12-01'), ('2', '2026-12-01'), ('3', null), ('4', '2026-12-02')"));
+    DB_EXEC(db, QStringLiteral("insert into musteriler (adisoyadi, kayittarih) values ('Ali', '2026-12-01'), ('Veli', null)"));
+    DB_EXEC(db, QStringLiteral("insert into siparisler (tutar, teslimtarihi) values (1, '2026-12-02'), (2, '2026-12-02'), (3, null)"));
+
+    QVERIFY(Migrations::upgrade(db).applied.contains(QStringLiteral("sayaclar")));
+    QCOMPARE(fingerprint(db), current);
+    const QString gunler = QStringLiteral("select group_concat(ad, ' ', tarih, '=', deger order by ad, tarih) from gunluksayaclar");
+    QCOMPARE(TestDb::scalar(db, gunler).toString(),
+        QStringLiteral("cagrilar 2026-12-01=2,cagrilar 2026-12-02=1,musteriler 2026-12-01=1,teslim 2026-12-02=2"));
+    QCOMPARE(TestDb::scalar(db, QStringLiteral("select deger from sayaclar where ad = 'gunluk'")).toInt(), 1);
+    // Kept from here on: a day changed, a row deleted, a row added.
+    DB_EXEC(db, QStringLiteral("update cagrilar set tarih = '2026-12-02' where telefon = '1'"));
+    DB_EXEC(db, QStringLiteral("update cagrilar set tarih = '2026-12-03' where telefon = '3'"));
+    DB_EXEC(db, QStringLiteral("delete from siparisler where tutar = 1"));
+    DB_EXEC(db, QStringLiteral("insert into musteriler (adisoyadi, kayittarih) values ('Can', '2026-12-01')"));
+    QCOMPARE(TestDb::scalar(db, gunler).toString(),
+        QStringLiteral("cagrilar 2026-12-01=1,cagrilar 2026-12-02=2,cagrilar 2026-12-03=1,musteriler 2026-12-01=2,teslim 2026-12-02=1"));
+    QVERIFY(Migrations::upgrade(db).applied.isEmpty());
 }
 
 // The schema before the line board read each line's last call by its own key: the calls and

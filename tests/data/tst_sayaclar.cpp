@@ -203,6 +203,7 @@ void tst_sayaclar::exactAfterEveryWriter()
         doldur(m_db);
     } else if (yazan == QLatin1String("tetiksiz")) {
         TestDb::exec(m_db, QStringLiteral("drop trigger cagrilar_sayac_ekle"));
+        TestDb::exec(m_db, QStringLiteral("drop trigger musteriler_gun_ekle"));
         doldur(m_db);
         Migrations::upgrade(m_db);
         doldur(m_db);

@@ -47,7 +47,7 @@ void TestDumpRoundTrip::initTestCase()
     TestDb::recreate(Source);
     DumpTest::seedHostile(TestDb::open(Source, QStringLiteral("src")));
     m_source = DumpTest::fingerprint(TestDb::open(Source, QStringLiteral("src")));
-    QCOMPARE(m_source.size(), 15); // 11 tables, a sequence and 3 views
+    QCOMPARE(m_source.size(), 16); // 12 tables, a sequence and 3 views
     m_structure = DumpTest::structure(TestDb::open(Source, QStringLiteral("src")));
     m_file = backup(QStringLiteral("full.sql"));
 }
@@ -180,9 +180,12 @@ void TestDumpRoundTrip::smallStatementsAndProgress()
         writer.writeFile(path);
     }
     QVERIFY(calls > 10);
-    // The last 7: the server-kept totals, the orders' sum, the change marker and the search
-    // index's state. The search index's rows are not written.
-    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 7));
+    // Then 8: the server-kept totals, the orders' sum, the change marker and the state of the
+    // search index and of the per-day counts, and a row for each day that has calls, customers or
+    // deliveries. The search index's rows are not written.
+    const qint64 gunler = TestDb::scalar(TestDb::open(Source, QStringLiteral("src")), QStringLiteral("select count(*) from gunluksayaclar")).toLongLong();
+    QVERIFY(gunler > 0);
+    QCOMPARE(lastDone, qint64(45000 + 3 + 3 + 3 + 3 + 4 + 8) + gunler);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();

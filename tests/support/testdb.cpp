@@ -130,11 +130,11 @@ QSqlDatabase open(const QString &db, const QString &connection)
 
 void clearTables(QSqlDatabase db)
 {
-    for (const char *t : {"cagrilar", "musteriler", "musteri_ngram", "siparisler", "subeler", "kullanicilar", "kullaniciyetkiler", "urunler"})
+    for (const char *t : {"cagrilar", "musteriler", "musteri_ngram", "gunluksayaclar", "siparisler", "subeler", "kullanicilar", "kullaniciyetkiler", "urunler"})
         exec(db, QStringLiteral("truncate table ") + QLatin1String(t));
     // TRUNCATE runs no triggers: the server-kept totals start again from the empty tables (the
     // search index, emptied with its customers, stays complete).
-    exec(db, QStringLiteral("update sayaclar set deger = 0 where ad <> 'aramaindeksi'"));
+    exec(db, QStringLiteral("update sayaclar set deger = 0 where ad not in ('aramaindeksi', 'gunluk')"));
 }
 
 static void runFixture(const QString &command)
