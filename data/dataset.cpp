@@ -357,6 +357,25 @@ QString keptTotal(const QString &base)
         return QStringLiteral("siparisler");
     return QString();
 }
+// The calls screen's list over a range of days ("TARİHLİ", every call of the days): counted
+// from the calls kept per day (data/sayaclar.h), without reading the calls. The range's first and
+// last day in *ilk and *son.
+bool keptDays(const QString &base, QString *ilk, QString *son)
+{
+    static const QRegularExpression dated(
+        QStringLiteral("^select [\\w.,\\s]+ from \\(\\(cagrilar c left join musteriler m on\\(\\(m\\.Id = c\\.musterino\\)\\)\\) "
+                       "left join subeler s on\\(\\(c\\.sube = s\\.Id\\)\\)\\) where c\\.id is not null "
+                       "and tarih between \"(\\d{4}-\\d{2}-\\d{2})\" and \"(\\d{4}-\\d{2}-\\d{2})\" "
+                       "and c\\.Id between \\(select min\\(Id\\) from cagrilar where tarih between \"\\1\" and \"\\2\"\\) "
+                       "and \\(select max\\(Id\\) from cagrilar where tarih between \"\\1\" and \"\\2\"\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = dated.match(base.simplified());
+    if (!m.hasMatch())
+        return false;
+    *ilk = m.captured(1);
+    *son = m.captured(2);
+    return true;
+}
 } // namespace
 
 QString Dataset::keptTotalName(const QString &textWithoutOrder)
@@ -445,7 +464,21 @@ bool Dataset::openPaged(const QString &base, bool ascending)
     if (read > PageSize) {
         QSqlQuery count;
         const QString kept = keptTotal(base);
-        if (!kept.isEmpty()) {
+        QString ilk, son;
+        if (kept.isEmpty() && keptDays(base, &ilk, &son)) {
+            // The days' kept counts less the calls of those days stored since (keys above the
+            // bound), once the per-day counts are complete; until then the days' calls up to the
+            // bound, counted through the date index. The list is one row a call of those days, so
+            // both are its count. (Not the list's own text: the server works out its first and
+            // last key while planning the statement, whichever branch runs.)
+            runQuery(count,
+                QStringLiteral("select if(coalesce((select deger from sayaclar where ad = 'gunluk'), 0) = 1,"
+                               " (select coalesce(sum(deger), 0) from gunluksayaclar where ad = 'cagrilar' and tarih between :tavlora_ilk and :tavlora_son)"
+                               " - (select count(*) from cagrilar where tarih between :tavlora_ilk and :tavlora_son and Id > :tavlora_max),"
+                               " (select count(*) from cagrilar where tarih between :tavlora_ilk and :tavlora_son and Id <= :tavlora_max))"),
+                true,
+                {{QStringLiteral("tavlora_max"), maxId}, {QStringLiteral("tavlora_ilk"), ilk}, {QStringLiteral("tavlora_son"), son}});
+        } else if (!kept.isEmpty()) {
             // The whole list: the server-kept total less the rows stored since, in one statement
             // (one view of the data), instead of counting every row; counted when the total is
             // missing.

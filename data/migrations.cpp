@@ -97,6 +97,16 @@ bool cagrilarTarihHat(QSqlDatabase db, Result &)
     return true;
 }
 
+// The calls of a range of days by key (the calls screen's dated list reads the range's first and
+// last key), through a key narrower than the others on the day.
+bool cagrilarTarihId(QSqlDatabase db, Result &)
+{
+    if (!hasTable(db, QStringLiteral("cagrilar")) || hasIndex(db, QStringLiteral("cagrilar"), QStringLiteral("cagrilar_tarih_id")))
+        return false;
+    exec(db, QStringLiteral("ALTER TABLE cagrilar ADD KEY cagrilar_tarih_id (tarih, Id)"));
+    return true;
+}
+
 const Step steps[] = {
     { nullptr, nullptr },
     { "urunler", urunler },
@@ -110,6 +120,7 @@ const Step steps[] = {
     { "cagrilar_masa", cagrilarMasa },
     { "musteri_ngram", musteriNgram },
     { "cagrilar_tarih_hat", cagrilarTarihHat },
+    { "cagrilar_tarih_id", cagrilarTarihId },
 };
 
 bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)

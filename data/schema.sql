@@ -17,6 +17,7 @@ CREATE TABLE IF NOT EXISTS cagrilar (
     UNIQUE KEY cagrilar_kimlik (kimlik),
     KEY cagrilar_tarih_durum (tarih, islemdurumu),
     KEY cagrilar_tarih_hat (tarih, hat, Id),
+    KEY cagrilar_tarih_id (tarih, Id),
     KEY cagrilar_musterino (musterino),
     KEY cagrilar_telefon (telefon)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_turkish_ci;

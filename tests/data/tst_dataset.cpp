@@ -327,6 +327,12 @@ void TestDataset::pagedListsMatchTheWholeResult_data()
                                                                  "c.saat AS saat,c.islemdurumu AS islemdurumu,c.hat AS hat,s.subeadi AS subeadi \n"
                                                                  " from ((cagrilar c left join musteriler m on((m.Id = c.musterino))) left join "
                                                                  "subeler s on((c.sube = s.Id)))\n where c.id is not null") << QStringLiteral(" order by id desc");
+    QTest::newRow("calls of three days, names joined") << QStringLiteral(" select c.Id AS id,m.adisoyadi AS adisoyadi,c.telefon AS telefon,c.tarih AS tarih,"
+                                                                 "c.saat AS saat,c.islemdurumu AS islemdurumu,c.hat AS hat,s.subeadi AS subeadi \n"
+                                                                 " from ((cagrilar c left join musteriler m on((m.Id = c.musterino))) left join "
+                                                                 "subeler s on((c.sube = s.Id)))\n where c.id is not null\n and  tarih between \"2020-01-02\" and \"2020-01-04\"\n"
+                                                                 " and c.Id between (select min(Id) from cagrilar where tarih between \"2020-01-02\" and \"2020-01-04\")"
+                                                                 " and (select max(Id) from cagrilar where tarih between \"2020-01-02\" and \"2020-01-04\")") << QStringLiteral(" order by id desc");
     QTest::newRow("some calls, newest first")  << QStringLiteral(" select * from cagrilar where id is not null and telefon like '%1%'") << QStringLiteral(" order by id desc");
     QTest::newRow("every customer, key order") << QStringLiteral(" select * from musteriler where id is not null ") << QString();
     QTest::newRow("some customers, key order") << QStringLiteral("Select * from musteriler where id is not null and arama not like '%77%'") << QString();
@@ -336,7 +342,7 @@ void TestDataset::pagedListsMatchTheWholeResult()
 {
     QFETCH(QString, text);
     QFETCH(QString, order);
-    TestDb::exec(m_check, QStringLiteral("insert into cagrilar (telefon, tarih) select seq, '2020-1-1' from seq_1_to_2400"));
+    TestDb::exec(m_check, QStringLiteral("insert into cagrilar (telefon, tarih) select seq, '2020-1-1' + interval seq % 5 day from seq_1_to_2400"));
     TestDb::exec(m_check, QStringLiteral("insert into musteriler (adisoyadi, telefon1) select concat('Müşteri ', seq), seq from seq_1_to_2400"));
     // Gaps in the keys, as deletes leave them.
     TestDb::exec(m_check, QStringLiteral("delete from cagrilar where id % 7 = 0"));
@@ -356,11 +362,20 @@ void TestDataset::pagedListsMatchTheWholeResult()
         q.addSql(order);
     q.open();
     QCOMPARE(q.recordCount(), ids.size());
+    if (text.contains(QLatin1String("tarih between"))) {
+        // Counted through the date index while the per-day counts are not complete.
+        TestDb::exec(m_check, QStringLiteral("update sayaclar set deger = 0 where ad = 'gunluk'"));
+        q.open();
+        const int sayilan = q.recordCount();
+        TestDb::exec(m_check, QStringLiteral("update sayaclar set deger = 1 where ad = 'gunluk'"));
+        QCOMPARE(sayilan, ids.size());
+        q.open();
+    }
     QVERIFY(q.convertedRows() <= 500);
     // A row another desk stores once the list is open stays out of it, at the end as in the count.
     TestDb::exec(m_check, text.contains(QLatin1String("musteriler"))
             ? QStringLiteral("insert into musteriler (adisoyadi, telefon1) values ('Sonradan', '111')")
-            : QStringLiteral("insert into cagrilar (telefon, tarih) values ('111', '2020-1-1')"));
+            : QStringLiteral("insert into cagrilar (telefon, tarih) values ('111', '2020-1-3')"));
     // The jump to the end reads the last page only.
     q.last();
     QCOMPARE(q.recNo(), ids.size() - 1);

@@ -140,18 +140,19 @@ void tst_migrations::perDayCountsAddedToKeptCounts()
     QVERIFY(Migrations::upgrade(db).applied.isEmpty());
 }
 
-// The schema before the line board read each line's last call by its own key: the calls and
-// everything else as now, without the key on (tarih, hat, Id).
+// The schema before the line board read each line's last call by its own key and the dated calls
+// list its first and last key by the day: the calls and everything else as now, without the keys
+// on (tarih, hat, Id) and (tarih, Id).
 void tst_migrations::lineBoardKeyAddedToThePreviousSchema()
 {
     TestDb::recreate(QStringLiteral("tst_migrations_hat"));
     QSqlDatabase db = TestDb::open(QStringLiteral("tst_migrations_hat"), QStringLiteral("hat"));
     const QStringList current = fingerprint(db);
-    DB_EXEC(db, QStringLiteral("alter table cagrilar drop key cagrilar_tarih_hat"));
+    DB_EXEC(db, QStringLiteral("alter table cagrilar drop key cagrilar_tarih_hat, drop key cagrilar_tarih_id"));
     DB_EXEC(db, QStringLiteral("insert into cagrilar (telefon, tarih, saat, islemdurumu, hat) values "
                                "('05321234567', '2026-12-01', '12:00:00', 'CEVAPSIZ', 'L2')"));
 
-    QCOMPARE(Migrations::upgrade(db).applied, QStringList { QStringLiteral("cagrilar_tarih_hat") });
+    QCOMPARE(Migrations::upgrade(db).applied, (QStringList { QStringLiteral("cagrilar_tarih_hat"), QStringLiteral("cagrilar_tarih_id") }));
     QCOMPARE(fingerprint(db), current);
     QVERIFY(Migrations::upgrade(db).applied.isEmpty());
     QCOMPARE(TestDb::scalar(db, QStringLiteral("select max(Id) from cagrilar where tarih = '2026-12-01' and hat = 'L2'")).toInt(), 1);
