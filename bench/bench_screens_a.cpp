@@ -70,6 +70,7 @@ void benchScreensA(BenchContext &ctx)
         f.show();
         ciz(f.DBAdvGrid1);
         f.DBAdvGrid1->setFocus();
+        const double once = BenchContext::rssMb();
         ctx.measure(QStringLiteral("calls screen: jump to the last row (Ctrl+End)"), 10, [&] {
             f.XiButton1Click();
             ciz(f.DBAdvGrid1);
@@ -77,6 +78,9 @@ void benchScreensA(BenchContext &ctx)
             QCoreApplication::sendEvent(f.DBAdvGrid1, &ctrlEnd);
             ciz(f.DBAdvGrid1);
         });
+        // The list then has every row: the view keeps an entry for each.
+        ctx.report(QStringLiteral("calls screen: memory growth after the jump to the last row"),
+            QStringLiteral("%1 MB").arg(BenchContext::rssMb() - once, 0, 'f', 1));
         f.close();
     }
 
