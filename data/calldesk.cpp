@@ -192,6 +192,8 @@ void CallDesk::bekleyenleriSonraYenile()
                 kesintiBasladi(e);
             else
                 vtHataKaydet(e);
+        } catch (const AppError &e) {
+            hataKaydet(e.message(), QString());
         }
     });
 }

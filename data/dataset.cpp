@@ -357,6 +357,7 @@ QString keptTotal(const QString &base)
         return QStringLiteral("siparisler");
     return QString();
 }
+
 // The calls screen's list over a range of days ("TARİHLİ", every call of the days): counted
 // from the calls kept per day (data/sayaclar.h), without reading the calls. The range's first and
 // last day in *ilk and *son.
