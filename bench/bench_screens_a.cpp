@@ -79,7 +79,7 @@ void benchScreensA(BenchContext &ctx)
             ciz(f.DBAdvGrid1);
         });
         // The list then has every row: the view keeps an entry for each.
-        ctx.report(QStringLiteral("calls screen: memory growth after the jump to the last row"),
+        ctx.report(QStringLiteral("calls screen: memory held after Ctrl+End"),
             QStringLiteral("%1 MB").arg(BenchContext::rssMb() - once, 0, 'f', 1));
         f.close();
     }
