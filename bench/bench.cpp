@@ -163,10 +163,22 @@ double BenchContext::measure(const QString &name, int repetitions, const std::fu
 {
     if (warmUp)
         fn();
+    return measure(name, repetitions, std::function<void()>(), fn);
+}
+
+double BenchContext::measure(const QString &name, int repetitions, const std::function<void()> &setup,
+    const std::function<void()> &fn)
+{
+    if (setup) {
+        setup();
+        fn();
+    }
     std::vector<double> ms;
     ms.reserve(size_t(repetitions));
     QElapsedTimer t;
     for (int i = 0; i < repetitions; ++i) {
+        if (setup)
+            setup();
         t.start();
         fn();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);

@@ -54,6 +54,9 @@ public:
     // Runs fn `repetitions` times (after one warm-up run unless warmUp is false) and prints
     // one line: median and 99th percentile in milliseconds. Returns the median.
     double measure(const QString &name, int repetitions, const std::function<void()> &fn, bool warmUp = true);
+    // The same with `setup` run untimed before each repetition (and before the warm-up).
+    double measure(const QString &name, int repetitions, const std::function<void()> &setup,
+        const std::function<void()> &fn);
     // Prints a figure measured some other way (a ratio, a memory growth).
     void report(const QString &name, const QString &value);
     // Resident memory of this process in MB.

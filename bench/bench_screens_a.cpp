@@ -119,8 +119,8 @@ void benchScreensA(BenchContext &ctx)
         });
 
     // One keystroke in the picker: the search runs on every change of the text. A piece of a
-    // phone number (few matches: the whole column is scanned) and of a name (many: the first
-    // page fills at once).
+    // phone number (few matches) and of a name (many: the first 1,000 are listed). The text
+    // before the last letter is typed untimed, its own search done.
     {
         QLineEdit hedef;
         Tmusteriaraform f(&hedef);
@@ -128,11 +128,15 @@ void benchScreensA(BenchContext &ctx)
         ciz(f.DBAdvGrid1);
         for (const char *typed : { "000123", "yılmaz" }) {
             const QString text = QString::fromUtf8(typed);
-            ctx.measure(QStringLiteral("customer search: one keystroke in the picker, \"%1\"").arg(text), 20, [&] {
-                f.suiedit1->setText(text.left(text.size() - 1));
-                f.suiedit1->insert(text.right(1));
-                ciz(f.DBAdvGrid1);
-            });
+            ctx.measure(QStringLiteral("customer search: one keystroke in the picker, \"%1\"").arg(text), 20,
+                [&] {
+                    f.suiedit1->setText(text.left(text.size() - 1));
+                    ciz(f.DBAdvGrid1);
+                },
+                [&] {
+                    f.suiedit1->insert(text.right(1));
+                    ciz(f.DBAdvGrid1);
+                });
         }
         f.close();
     }
