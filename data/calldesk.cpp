@@ -184,18 +184,24 @@ void CallDesk::bekleyenleriSonraYenile()
     m_listePlanli = true;
     QTimer::singleShot(0, this, [this] {
         m_listePlanli = false;
-        try {
-            gelencagrirefresh();
-        } catch (const DbError &e) {
-            // The ring is stored; a list that could not be read is read again by the next poll.
-            if (baglantiHatasi(e))
-                kesintiBasladi(e);
-            else
-                vtHataKaydet(e);
-        } catch (const AppError &e) {
-            hataKaydet(e.message(), QString());
-        }
+        // The ring is stored; a list that could not be read is read again by the next poll.
+        arkaPlanda([this] { gelencagrirefresh(); });
     });
+}
+
+void CallDesk::arkaPlanda(const std::function<void()> &is)
+{
+    try {
+        is();
+    } catch (const DbError &e) {
+        // No window to show it in: a timer's work. The log keeps it.
+        if (baglantiHatasi(e))
+            kesintiBasladi(e);
+        else
+            vtHataKaydet(e);
+    } catch (const AppError &e) {
+        hataKaydet(e.message(), QString());
+    }
 }
 
 bool CallDesk::bekleyenleriKaydet()
@@ -254,22 +260,14 @@ void CallDesk::yenidenDene()
         return;
     }
     const QList<CagriGunlugu::Kayit> bekleyen = m_gunluk->bekleyenler();
-    try {
+    arkaPlanda([&] {
         if (!bekleyenleriKaydet())
             return;
         gelencagrirefresh();
         // The newest waiting call comes up as a ring would, when nothing else is being handled.
         if (!bekleyen.isEmpty() && m_sonKimlik == bekleyen.last().kimlik)
             cagriyiAl(m_sonMusterino, bekleyen.last().numara, m_sonId);
-    } catch (const DbError &e) {
-        // No window to show it in: a timer's work. The log keeps it.
-        if (baglantiHatasi(e))
-            kesintiBasladi(e);
-        else
-            vtHataKaydet(e);
-    } catch (const AppError &e) {
-        hataKaydet(e.message(), QString());
-    }
+    });
 }
 
 void CallDesk::musteriAc(const QVariant &musterino)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class CagriGunlugu;
@@ -132,6 +133,8 @@ private:
     void fazaGec(Faz faz);
     // gelencagrirefresh() in the event loop's next turn, once however many ask before it runs.
     void bekleyenleriSonraYenile();
+    // Runs a timer's work: an error goes to the log (a lost link starts the outage), no box.
+    void arkaPlanda(const std::function<void()> &is);
     void beklemeyeDon();
     // Marks the current call with a state and the current customer's key.
     void cagriguncelle(const QString &durum);
