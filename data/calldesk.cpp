@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QThread>
 
 namespace
 {
@@ -511,8 +512,7 @@ void CallDesk::siparisbaslat()
 bool CallDesk::musteriyiKaydet()
 {
     Dataset &musteri = m_dm.musteriquery;
-    // Two desks registering the same new caller at once: one at a time per number, and the
-    // number looked up again just before the insert, so the second finds the first's customer.
+    // Two desks registering the same new caller at once: one at a time per number on a server.
     const QString anahtar = QStringLiteral("tavlora-musteri-") + m_aktifNumara.left(40);
     const auto kilitle = [&](const QString &sql) {
         // A dataset's statement: sent again on a new link when the server had dropped this one.
@@ -522,28 +522,84 @@ bool CallDesk::musteriyiKaydet()
         q.open();
         return q.recordCount() > 0 && q.value(QStringLiteral("sonuc")).toInt() == 1;
     };
-    const bool numarali = !m_aktifNumara.trimmed().isEmpty();
+    if (m_aktifNumara.trimmed().isEmpty()) {
+        musteri.post();
+        return true;
+    }
     // Not granted within ten seconds: nothing is stored; the record stays as typed for another try.
-    if (numarali && !kilitle(QStringLiteral("select get_lock(:ad, 10) as sonuc")))
+    if (!kilitle(QStringLiteral("select get_lock(:ad, 10) as sonuc")))
         throw AppError(QStringLiteral("Bu numara başka bir masada kaydediliyor. Biraz sonra tekrar kaydedin."));
-    bool yeni = true;
-    try {
-        const QString var = numarali ? musteriBul(m_aktifNumara) : QStringLiteral("0");
-        if (var != QLatin1String("0")) {
-            yeni = false;
-            musteri.cancel();
-            musteriAc(var);
-        } else {
-            musteri.post();
-        }
-    } catch (...) {
-        if (numarali)
+    const auto birak = [&] {
+        try {
             kilitle(QStringLiteral("select release_lock(:ad) as sonuc"));
+        } catch (const AppError &) {
+            // The link is gone, and the lock with it; what was stored stays stored.
+        }
+    };
+    bool yeni = false;
+    try {
+        yeni = yeniNumarayiKaydet();
+    } catch (...) {
+        birak();
         throw;
     }
-    if (numarali)
-        kilitle(QStringLiteral("select release_lock(:ad) as sonuc"));
+    birak();
     return yeni;
+}
+
+bool CallDesk::yeniNumarayiKaydet()
+{
+    Dataset &musteri = m_dm.musteriquery;
+    // The lock above holds only on its own server: desks on other servers of a cluster may store
+    // the number at the same moment, and a server sees another's insert a moment after its
+    // commit. So the record is inserted first and the number looked up after it, in one
+    // transaction. Every customer's insert moves the customers' counter row (sayaclar), so the
+    // lookup misses nothing stored before this desk held that row; an insert of another server
+    // that comes later, or is not yet applied here, collides with this one on the row, and the
+    // server rolls this transaction back. The desk then tries again and finds that customer.
+    QVariant kendi; // the key of an insert whose commit was lost with the link
+    for (int deneme = 0;; ++deneme) {
+        QVariant var;
+        try {
+            m_dm.beginTransaction();
+            musteri.post();
+            Dataset &q = m_cagriquery;
+            q.close();
+            q.setSql({ QStringLiteral("select min(id) as id from musteriler where (telefon1 = :tel or telefon2 = :tel1)"
+                                      " and id <> :yeni") });
+            q.setParam(QStringLiteral("tel"), m_aktifNumara);
+            q.setParam(QStringLiteral("tel1"), m_aktifNumara);
+            q.setParam(QStringLiteral("yeni"), musteri.value(QStringLiteral("id")));
+            q.open();
+            var = q.value(QStringLiteral("id"));
+            q.close();
+            if (var.isNull()) {
+                m_dm.commit();
+                return true;
+            }
+            m_dm.rollback();
+        } catch (const AppError &e) {
+            m_dm.rollback();
+            if (!musteri.isEditing())
+                kendi = musteri.value(QStringLiteral("id"));
+            // Nothing was stored, as far as this desk knows: the record is as typed again.
+            musteri.undoPost();
+            // A collision, or a link lost before the commit was known to be done (the next try
+            // finds this desk's own customer if it was): tried again, a lost link once.
+            const auto *vt = dynamic_cast<const DbError *>(&e);
+            const int kod = vt ? vt->nativeCode() : 0;
+            const bool cakisma = kod == 1213 || kod == 1205;
+            const bool koptu = vt && baglantiHatasi(*vt) && !vt->isConnectFailure();
+            if (!(cakisma && deneme < 5) && !(koptu && deneme == 0))
+                throw;
+            QThread::msleep(static_cast<unsigned long>(20 * (deneme + 1)));
+            continue;
+        }
+        // Another desk's customer: this record goes, that customer is on the desk. Or this
+        // desk's own, stored by the try whose commit was lost with the link.
+        musteriAc(var);
+        return var == kendi;
+    }
 }
 
 void CallDesk::siparisbitir(bool kaydedildi)

@@ -139,6 +139,9 @@ private:
     // Marks the current call with a state and the current customer's key.
     void cagriguncelle(const QString &durum);
     QString musteriBul(const QString &numara);
+    // musteriyiKaydet for a caller with a number, under the number's lock: the insert, then the
+    // number looked up inside the same transaction; false when another customer has it.
+    bool yeniNumarayiKaydet();
     // Opens the customer dataset on the one customer `musterino` (none for "0").
     void musteriAc(const QVariant &musterino);
     // Inserts a call; with a journal key, an insert already done returns the row stored then.

@@ -265,6 +265,7 @@ void Dataset::close()
     m_buffer.clear();
     m_modified.clear();
     m_editRow = -1;
+    m_undo.reset();
     m_state = State::Inactive;
     if (wasOpen) {
         Q_EMIT reset();

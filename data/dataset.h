@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Tdm;
 
@@ -114,6 +115,10 @@ public:
     void edit();   // starts an edit of the current row; throws on an empty dataset
     void post();   // stores the row; the key field then holds the server's key; after-post hook
     void cancel(); // drops the pending edit or insert; after-cancel hook
+    // Undoes a post made inside the data module's transaction once that transaction is rolled
+    // back: the row is being inserted or edited again, with what had been typed. False, and
+    // nothing changes, when the dataset's last operation was no such post.
+    bool undoPost();
     void remove(); // deletes the current row by its key
 
     // Hooks run after a successful post and after every cancel of a pending edit or insert.
@@ -221,6 +226,14 @@ private:
     QVector<QVariant> m_buffer;
     QVector<bool> m_modified;
     int m_editRow = -1;
+    // The last post, when it was made inside a transaction (for undoPost).
+    struct PostUndo {
+        int row = -1;
+        State state = State::Browse;
+        QVector<QVariant> before, buffer;
+        QVector<bool> modified;
+    };
+    std::optional<PostUndo> m_undo;
 
     std::function<void(Dataset &)> m_afterPost;
     std::function<void(Dataset &)> m_afterCancel;

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <utility>
+
 QVector<QVariant> Dataset::emptyRow() const
 {
     return QVector<QVariant>(m_fields.size());
@@ -29,6 +31,7 @@ void Dataset::insert()
         throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
     if (isEditing())
         post();
+    m_undo.reset();
     const int row = m_current < 0 ? recordCount() : m_current;
     fetchUpTo(row - 1);
     insertHeldRow(row, emptyRow());
@@ -62,6 +65,7 @@ void Dataset::edit()
         return;
     if (recordCount() == 0 || m_current < 0)
         throw DbError(QStringLiteral("%1: Cannot modify an empty dataset").arg(m_name));
+    m_undo.reset();
     m_buffer = *rowAt(m_current);
     m_modified = QVector<bool>(m_fields.size(), false);
     m_editRow = m_current;
@@ -173,14 +177,18 @@ void Dataset::rereadRow(int row)
 
 void Dataset::post()
 {
+    m_undo.reset();
     if (!isEditing())
         return;
+    const QVector<QVariant> typed = m_buffer;
     if (m_state == State::Insert)
         storeInsert();
     else
         storeUpdate();
     // Stored: the buffer becomes the row.
     const int row = m_editRow;
+    if (m_dm->inTransaction())
+        m_undo = PostUndo { row, m_state, heldRow(row)->values, typed, m_modified };
     heldRow(row)->values = m_buffer;
     rereadRow(row);
     m_buffer.clear();
@@ -191,6 +199,24 @@ void Dataset::post()
     Q_EMIT dataChanged(QString());
     if (m_afterPost)
         m_afterPost(*this);
+}
+
+bool Dataset::undoPost()
+{
+    if (!m_undo || m_state != State::Browse || m_undo->row >= recordCount())
+        return false;
+    const PostUndo u = *std::exchange(m_undo, std::nullopt);
+    heldRow(u.row)->values = u.before;
+    m_buffer = u.buffer;
+    m_modified = u.modified;
+    m_editRow = u.row;
+    m_current = u.row;
+    m_bof = m_eof = false;
+    setState(u.state);
+    Q_EMIT rowChanged(u.row);
+    Q_EMIT currentChanged(u.row);
+    Q_EMIT dataChanged(QString());
+    return true;
 }
 
 void Dataset::cancel()
@@ -230,6 +256,7 @@ void Dataset::remove()
     }
     if (isEditing())
         cancel();
+    m_undo.reset();
     if (recordCount() == 0 || m_current < 0)
         throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
     const QString table = updateTable();

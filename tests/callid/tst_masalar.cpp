@@ -9,9 +9,14 @@
 #include "hatpanosu.h"
 #include "testdb.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 class TestMasalar : public QObject
 {
@@ -27,6 +32,7 @@ private Q_SLOTS:
     void aPendingCallIsTakenUpOnce();
     void sameNewNumberOnTwoDesks();
     void newCustomerIsSavedAfterTheServerDroppedTheLink();
+    void linkLostWhileTheRecordIsStoredStoresItOnce();
     void idleDeskFollowsOthers();
     void claimsOfAStoppedDeskAreFreedAtItsStart();
 
@@ -168,6 +174,51 @@ void TestMasalar::newCustomerIsSavedAfterTheServerDroppedTheLink()
     DB_EXEC(m_ortam->db(), QStringLiteral("kill %1").arg(id.value(0).toLongLong()));
     QVERIFY(b->musteriyiKaydet());
     QCOMPARE(deger(QStringLiteral("select count(*) from musteriler where telefon1 = '05557771111'")).toInt(), 1);
+    b->siparisbaslat();
+    QCOMPARE(b->faz(), CallDesk::Faz::Siparis);
+}
+
+void TestMasalar::linkLostWhileTheRecordIsStoredStoresItOnce()
+{
+    // The link drops while the desk's insert waits on the server (another session holds the
+    // customers' counter): the desk connects again, stores the record once and goes on.
+    b->telkaydet(QStringLiteral("05557772222"), 1);
+    QCOMPARE(b->faz(), CallDesk::Faz::YeniMusteri);
+    m_dmB->musteriquery.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Ela Şahin"));
+    m_dmB->musteriquery.setValue(QStringLiteral("adres1"), QStringLiteral("Moda 3"));
+    QSqlQuery id(m_dmB->connection());
+    QVERIFY(id.exec(QStringLiteral("select connection_id()")) && id.next());
+    const qlonglong masa = id.value(0).toLongLong();
+    QSemaphore tutuldu;
+    QString hata;
+    std::thread kesen([&] {
+        {
+            QSqlDatabase kilit = TestDb::open(QStringLiteral("t_masalar"), QStringLiteral("kilit"));
+            QSqlQuery q(kilit);
+            if (!q.exec(QStringLiteral("begin"))
+                || !q.exec(QStringLiteral("select deger from sayaclar where ad = 'musteriler' for update")))
+                hata = q.lastError().text();
+            tutuldu.release();
+            QThread::msleep(300);
+            if (!q.exec(QStringLiteral("kill connection %1").arg(masa)))
+                hata = q.lastError().text();
+            QThread::msleep(100);
+            q.exec(QStringLiteral("rollback"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kilit"));
+    });
+    tutuldu.acquire();
+    bool yeni = false;
+    try {
+        yeni = b->musteriyiKaydet();
+    } catch (const AppError &e) {
+        hata = e.message();
+    }
+    kesen.join();
+    QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    QVERIFY(yeni);
+    QCOMPARE(deger(QStringLiteral("select count(*) from musteriler where telefon1 = '05557772222'")).toInt(), 1);
+    QCOMPARE(m_dmB->musteriquery.asString(QStringLiteral("adisoyadi")), QStringLiteral("Ela Şahin"));
     b->siparisbaslat();
     QCOMPARE(b->faz(), CallDesk::Faz::Siparis);
 }

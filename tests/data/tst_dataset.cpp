@@ -26,6 +26,7 @@ private Q_SLOTS:
     void hooksRunOncePerPostAndCancel();
     void tableDatasetKeepsItsTextAndCutsLongTexts();
     void deleteRemovesTheCurrentRow();
+    void postIsUndoneAfterItsTransactionRolledBack();
     void failedPostStaysInEditMode();
     void serverMessagesKeepTurkishLetters();
     void largeResultConvertsRowsOnlyWhenRead();
@@ -256,6 +257,54 @@ void TestDataset::deleteRemovesTheCurrentRow()
     QCOMPARE(q.asString(QStringLiteral("subeadi")), QStringLiteral("C"));
     QCOMPARE(TestDb::scalar(m_check, QStringLiteral("select group_concat(subeadi order by Id) from subeler")).toString(),
              QStringLiteral("A,C"));
+}
+
+void TestDataset::postIsUndoneAfterItsTransactionRolledBack()
+{
+    Dataset &q = m_dm->musteriquery;
+    q.close();
+    q.setSql({QStringLiteral(" select * from musteriler where id is not null")});
+    q.open();
+    const auto stored = [&](const QString &ad) {
+        return TestDb::scalar(m_check, QStringLiteral("select count(*) from musteriler where adisoyadi = '%1'").arg(ad)).toInt();
+    };
+    // Outside a transaction a post is final.
+    q.insert();
+    q.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Kalıcı"));
+    q.post();
+    QVERIFY(!q.undoPost());
+    const int rows = q.recordCount();
+
+    // An insert: after the rollback the row is being inserted again, as typed, without a key.
+    m_dm->beginTransaction();
+    q.insert();
+    q.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Geri Alınan"));
+    q.setValue(QStringLiteral("telefon1"), QStringLiteral("05320000001"));
+    q.post();
+    QVERIFY(q.value(QStringLiteral("id")).toInt() > 0);
+    m_dm->rollback();
+    QVERIFY(q.undoPost());
+    QVERIFY(!q.undoPost());
+    QCOMPARE(q.state(), Dataset::State::Insert);
+    QCOMPARE(q.asString(QStringLiteral("adisoyadi")), QStringLiteral("Geri Alınan"));
+    QVERIFY(q.value(QStringLiteral("id")).isNull());
+    QCOMPARE(stored(QStringLiteral("Geri Alınan")), 0);
+    q.post();
+    QCOMPARE(stored(QStringLiteral("Geri Alınan")), 1);
+    QCOMPARE(q.recordCount(), rows + 1);
+
+    // An edit: edited again with the typed value; cancelled, the row is what the server holds.
+    m_dm->beginTransaction();
+    q.edit();
+    q.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Değişen"));
+    q.post();
+    m_dm->rollback();
+    QVERIFY(q.undoPost());
+    QCOMPARE(q.state(), Dataset::State::Edit);
+    QCOMPARE(q.asString(QStringLiteral("adisoyadi")), QStringLiteral("Değişen"));
+    q.cancel();
+    QCOMPARE(q.asString(QStringLiteral("adisoyadi")), QStringLiteral("Geri Alınan"));
+    QCOMPARE(stored(QStringLiteral("Değişen")), 0);
 }
 
 void TestDataset::failedPostStaysInEditMode()

@@ -4,20 +4,24 @@
 // and a backup made through a node restores through another. Skipped without galera-4.
 #include "calldesk.h"
 #include "datamodule.h"
+#include "errors.h"
 #include "serverlink.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -106,7 +110,8 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
-    void desksOnTwoNodesRegisterANewNumberOnce();
+    void numberStoredOnAnotherNodeJustBeforeIsFound();
+    void numberStoredOnAnotherNodeMeanwhileIsOneCustomer();
     void deskOfKilledNodeGoesOnWithoutLosingCalls();
     void backupThroughOneNodeRestoresThroughAnother();
 
@@ -214,32 +219,102 @@ QVariant TestGalera::scalar(QSqlDatabase db, const QString &sql) const
     return q.value(0);
 }
 
-void TestGalera::desksOnTwoNodesRegisterANewNumberOnce()
+// A desk on node 1 with a new caller on it, the record typed in.
+struct NewCallerDesk {
+    explicit NewCallerDesk(const Tdm::ConnectionSettings &s)
+    {
+        dm.setConnectionSettings(s);
+    }
+    void ring(const QString &numara)
+    {
+        desk.telkaydet(numara, 1);
+        QCOMPARE(desk.faz(), CallDesk::Faz::YeniMusteri);
+        dm.musteriquery.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Ece Yılmaz ") + numara);
+        dm.musteriquery.setValue(QStringLiteral("adres1"), QStringLiteral("Kadıköy"));
+    }
+    Tdm dm;
+    CallDesk desk { dm };
+};
+
+void TestGalera::numberStoredOnAnotherNodeJustBeforeIsFound()
 {
-    // A new caller rang on two desks, one on node 1 and one on node 3. The first saves the
-    // record; the second, saving a moment later, finds that customer on its own node.
-    Tdm dmA, dmB;
-    dmA.setConnectionSettings(settings({ 1 }));
-    dmB.setConnectionSettings(settings({ 3 }));
-    CallDesk a(dmA), b(dmB);
+    // The same new caller rang on a desk on node 3 too, and that desk saved the record a moment
+    // before this one (on node 1) does: this desk opens that customer and stores nothing.
+    NewCallerDesk a(settings({ 1 }));
+    QSqlDatabase other = open(3, Db, QStringLiteral("ucuncu"));
     for (int i = 0; i < 20; ++i) {
         const QString numara = QStringLiteral("0533000%1").arg(i, 4, 10, QLatin1Char('0'));
-        b.telkaydet(numara, 1);
-        a.telkaydet(numara, 1);
-        QCOMPARE(a.faz(), CallDesk::Faz::YeniMusteri);
-        QCOMPARE(b.faz(), CallDesk::Faz::YeniMusteri);
-        for (Tdm *dm : { &dmA, &dmB }) {
-            dm->musteriquery.setValue(QStringLiteral("adisoyadi"), QStringLiteral("Ece Yılmaz ") + numara);
-            dm->musteriquery.setValue(QStringLiteral("adres1"), QStringLiteral("Kadıköy"));
-        }
-        QVERIFY(a.musteriyiKaydet());
-        QVERIFY2(!b.musteriyiKaydet(), qPrintable(numara));
-        QCOMPARE(dmB.musteriquery.value(QStringLiteral("id")), dmA.musteriquery.value(QStringLiteral("id")));
-        a.kayitIptal();
-        b.kayitIptal();
+        a.ring(numara);
+        QSqlQuery q(other);
+        QVERIFY(q.prepare(QStringLiteral("insert into musteriler (adisoyadi, telefon1) values ('Öteki Masa', ?)")));
+        q.addBindValue(numara);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        const QVariant id = q.lastInsertId();
+        QVERIFY2(!a.desk.musteriyiKaydet(), qPrintable(numara));
+        QCOMPARE(a.dm.musteriquery.value(QStringLiteral("id")), id);
+        a.desk.kayitIptal();
     }
-    QSqlDatabase db = open(2, Db, QStringLiteral("kayit"));
-    QCOMPARE(scalar(db, QStringLiteral("select count(*) - count(distinct telefon1) from musteriler")).toInt(), 0);
+    QCOMPARE(scalar(other, QStringLiteral("select count(*) - count(distinct telefon1) from musteriler")).toInt(), 0);
+}
+
+void TestGalera::numberStoredOnAnotherNodeMeanwhileIsOneCustomer()
+{
+    // Two desks on two nodes save the same new caller at the same moment; neither sees the
+    // other's record before its own insert. Here this desk's insert (node 1) is held up by a
+    // lock on the customers' counter, as a cluster's pause would hold it, while the other desk's
+    // insert commits on node 3. One customer results, the other desk's, and it is on this desk.
+    NewCallerDesk a(settings({ 1 }));
+    const QString numara = QStringLiteral("05339990001");
+    a.ring(numara);
+    QSemaphore held;
+    QVariant otherId;
+    QString failure;
+    std::thread other([&] {
+        {
+            QSqlDatabase lock = open(1, Db, QStringLiteral("kilit"));
+            QSqlDatabase third = open(3, Db, QStringLiteral("ucuncu2"));
+            QSqlQuery l(lock);
+            if (!l.exec(QStringLiteral("begin"))
+                || !l.exec(QStringLiteral("select deger from sayaclar where ad = 'musteriler' for update")))
+                failure = l.lastError().text();
+            held.release();
+            QThread::msleep(500);
+            QSqlQuery q(third);
+            q.prepare(QStringLiteral("insert into musteriler (adisoyadi, telefon1) values ('Öteki Masa', ?)"));
+            q.addBindValue(numara);
+            if (q.exec())
+                otherId = q.lastInsertId();
+            else
+                failure = q.lastError().text();
+            QThread::msleep(500);
+            // Rolled back by the cluster already when node 3's insert reached node 1.
+            l.exec(QStringLiteral("rollback"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kilit"));
+        QSqlDatabase::removeDatabase(QStringLiteral("ucuncu2"));
+    });
+    held.acquire();
+    bool yeni = true;
+    QString hata;
+    try {
+        yeni = a.desk.musteriyiKaydet();
+    } catch (const AppError &e) {
+        hata = e.message();
+    }
+    other.join();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(hata.isEmpty(), qPrintable(hata));
+    QSqlDatabase db = open(2, Db, QStringLiteral("ikinci"));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from musteriler where telefon1 = ?"));
+    q.addBindValue(numara);
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(!yeni);
+    QCOMPARE(a.dm.musteriquery.value(QStringLiteral("id")), otherId);
+    QCOMPARE(a.dm.musteriquery.value(QStringLiteral("adisoyadi")).toString(), QStringLiteral("Öteki Masa"));
+    a.desk.kayitIptal();
+
     // The load run below counts its own rows.
     QSqlQuery(db).exec(QStringLiteral("delete from cagrilar"));
     QSqlQuery(db).exec(QStringLiteral("delete from musteriler"));
