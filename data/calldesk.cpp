@@ -61,6 +61,10 @@ CallDesk::CallDesk(Tdm &dm, QObject *parent)
     connect(&m_izleme, &QTimer::timeout, this, &CallDesk::izle);
     m_deneme.setInterval(DenemeAraligiMs);
     connect(&m_deneme, &QTimer::timeout, this, &CallDesk::yenidenDene);
+    // The ring is stored; a list that could not be read is read again by the next poll.
+    m_listeSonra.setSingleShot(true);
+    m_listeSonra.setInterval(0);
+    connect(&m_listeSonra, &QTimer::timeout, this, [this] { arkaPlanda([this] { gelencagrirefresh(); }); });
     // Saving or cancelling an order anywhere (here or on the orders screen) finishes it here.
     connect(&m_dm, &Tdm::siparisBitti, this, &CallDesk::siparisbitir);
     // A restore replaced the database under the call being handled: the call ends.
@@ -180,14 +184,8 @@ void CallDesk::zil(const CallerIdFrame &frame)
 
 void CallDesk::bekleyenleriSonraYenile()
 {
-    if (m_listePlanli)
-        return;
-    m_listePlanli = true;
-    QTimer::singleShot(0, this, [this] {
-        m_listePlanli = false;
-        // The ring is stored; a list that could not be read is read again by the next poll.
-        arkaPlanda([this] { gelencagrirefresh(); });
-    });
+    // Several asks before the next turn are one refresh.
+    m_listeSonra.start();
 }
 
 void CallDesk::arkaPlanda(const std::function<void()> &is)

@@ -177,7 +177,7 @@ private:
     Dataset m_cagriquery;
     Faz m_faz = Faz::Bos;
     bool m_islemde = false;
-    bool m_listePlanli = false; // a refresh of the pending list is queued
+    QTimer m_listeSonra; // the pending list's refresh, in the event loop's next turn
     int m_aktifcagri = 0;
     QString m_aktifNumara;
     QString m_sonhat;

@@ -158,6 +158,7 @@ void HatKutusu::mouseReleaseEvent(QMouseEvent *event)
 HatPanosuWidget::HatPanosuWidget(QWidget *parent)
     : QWidget(parent)
     , m_zamanlayici(new QTimer(this))
+    , m_sonra(new QTimer(this))
 {
     setObjectName(QStringLiteral("HatPanosu"));
     auto *duzen = new QHBoxLayout(this);
@@ -171,6 +172,9 @@ HatPanosuWidget::HatPanosuWidget(QWidget *parent)
     }
     m_zamanlayici->setInterval(1000);
     connect(m_zamanlayici, &QTimer::timeout, this, &HatPanosuWidget::yenile);
+    m_sonra->setSingleShot(true);
+    m_sonra->setInterval(0);
+    connect(m_sonra, &QTimer::timeout, this, &HatPanosuWidget::yenile);
 }
 
 void HatPanosuWidget::setKaynak(Kaynak kaynak)
@@ -196,13 +200,8 @@ void HatPanosuWidget::yenile()
 
 void HatPanosuWidget::yenileSonra()
 {
-    if (m_planli)
-        return;
-    m_planli = true;
-    QTimer::singleShot(0, this, [this] {
-        m_planli = false;
-        yenile();
-    });
+    // Several asks before the next turn are one refresh.
+    m_sonra->start();
 }
 
 void HatPanosuWidget::setDurumlar(const QVector<HatDurumu> &durumlar)

@@ -74,5 +74,5 @@ private:
     QVector<HatDurumu> m_durumlar;
     Kaynak m_kaynak;
     QTimer *m_zamanlayici;
-    bool m_planli = false;
+    QTimer *m_sonra; // yenileSonra's refresh, in the event loop's next turn
 };
